@@ -12,6 +12,20 @@ int MessageBox(const std::string& text, const std::string& caption, UINT type)
     return answer;
 }
 
+MessageBoxButtons MessageBoxButtonsOf(UINT type)
+{
+    MessageBoxButtons buttons;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons.answers = {IDOK, IDCANCEL}; break;
+    case MB_YESNO: buttons.answers = {IDYES, IDNO}; break;
+    default: buttons.answers = {IDOK}; break;
+    }
+    const std::size_t position = (type & MB_DEFMASK) / MB_DEFBUTTON2;
+    buttons.defaultAnswer = buttons.answers[position < buttons.answers.size() ? position : 0];
+    buttons.escapeAnswer = buttons.answers.back();
+    return buttons;
+}
+
 int AfxMessageBox(const std::string& text, UINT type)
 {
     const CWinApp* app = AfxGetApp();

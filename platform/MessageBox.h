@@ -1,15 +1,28 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
 namespace velmoor {
 
 // A modal message box without an owner window, as the program shows its fixed texts. `type`
-// combines a button set (MB_OK, MB_OKCANCEL, MB_YESNO) and an icon (MB_ICONQUESTION ...).
+// combines a button set (MB_OK, MB_OKCANCEL, MB_YESNO), an icon (MB_ICONQUESTION ...) and
+// optionally a default button (MB_DEFBUTTON2 ...).
 // Returns IDOK, IDCANCEL, IDYES or IDNO. Safe to call from a worker thread: the box is shown on
 // the user-interface thread and the caller waits for the answer.
 int MessageBox(const std::string& text, const std::string& caption, UINT type);
+
+// The buttons of a box of `type` as every backend shows them: the answers in their order on the
+// box, the default one (it has the focus when the box opens and Enter chooses it) and the answer
+// of Escape or of closing the box's window (Cancel, No, or OK on a box with OK alone). A button
+// set the program does not know shows OK alone.
+struct MessageBoxButtons {
+    std::vector<int> answers;
+    int defaultAnswer = IDOK;
+    int escapeAnswer = IDOK;
+};
+MessageBoxButtons MessageBoxButtonsOf(UINT type);
 
 }  // namespace velmoor
 

@@ -5,11 +5,28 @@
 #include <glib-unix.h>
 
 #include "platform/CWnd.h"
+#include "platform/MessageBox.h"
 #include "platform/gtk/CGtkWebEngine.h"
 #include "platform/gtk/CGtkWebView.h"
 #include "platform/gtk/CGtkWindow.h"
 
 namespace velmoor {
+
+namespace {
+
+// GTK's own labels in its own translation, as its stock message boxes show them.
+const char* ButtonLabel(int answer)
+{
+    constexpr const char* kDomain = "gtk30";
+    switch (answer) {
+    case IDCANCEL: return g_dgettext(kDomain, "_Cancel");
+    case IDYES: return g_dgettext(kDomain, "_Yes");
+    case IDNO: return g_dgettext(kDomain, "_No");
+    default: return g_dgettext(kDomain, "_OK");
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<CGtkPlatform> CGtkPlatform::Create()
 {
@@ -129,29 +146,32 @@ void CGtkPlatform::KillTimers(HWND hwnd)
 int CGtkPlatform::ShowMessageBox(const std::string& text, const std::string& caption, UINT type)
 {
     GtkMessageType icon = GTK_MESSAGE_INFO;
-    switch (type & 0xF0) {
+    switch (type & MB_ICONMASK) {
     case MB_ICONQUESTION: icon = GTK_MESSAGE_QUESTION; break;
     case MB_ICONWARNING: icon = GTK_MESSAGE_WARNING; break;
     case MB_ICONERROR: icon = GTK_MESSAGE_ERROR; break;
     default: break;
     }
-    GtkButtonsType buttons = GTK_BUTTONS_OK;
-    if ((type & 0x0F) == MB_OKCANCEL)
-        buttons = GTK_BUTTONS_OK_CANCEL;
-    else if ((type & 0x0F) == MB_YESNO)
-        buttons = GTK_BUTTONS_YES_NO;
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, icon, buttons, "%s", text.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, icon, GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    // The answers are the responses, so what the box returns needs no mapping back.
+    const MessageBoxButtons buttons = MessageBoxButtonsOf(type);
+    for (const int answer : buttons.answers)
+        gtk_dialog_add_button(GTK_DIALOG(dialog), ButtonLabel(answer), answer);
+    // A focused button takes Enter for itself, so the default button must also hold the focus.
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), buttons.defaultAnswer);
+    if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), buttons.defaultAnswer))
+        gtk_widget_grab_focus(button);
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
-    switch (response) {
-    case GTK_RESPONSE_OK: return IDOK;
-    case GTK_RESPONSE_YES: return IDYES;
-    case GTK_RESPONSE_NO: return IDNO;
-    default: return (type & 0x0F) == MB_YESNO ? IDNO : ((type & 0x0F) == MB_OK ? IDOK : IDCANCEL);
+    // Escape and the window's close button end the run without a button's response.
+    for (const int answer : buttons.answers) {
+        if (response == answer)
+            return answer;
     }
+    return buttons.escapeAnswer;
 }
 
 std::unique_ptr<IWebView> CGtkPlatform::CreateWebView(CWnd& parent, const WebViewParams& params)

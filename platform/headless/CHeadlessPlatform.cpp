@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/CWnd.h"
+#include "platform/MessageBox.h"
 
 namespace velmoor {
 
@@ -134,7 +135,7 @@ void CHeadlessPlatform::PumpMessages()
 
 int CHeadlessPlatform::ShowMessageBox(const std::string& text, const std::string& caption, UINT type)
 {
-    m_boxes.push_back({text, caption, type});
+    m_boxes.push_back({text, caption, type, MessageBoxButtonsOf(type).defaultAnswer});
     if (m_answers.empty())
         return m_defaultAnswer;
     const int answer = m_answers.front();

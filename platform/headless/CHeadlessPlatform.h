@@ -26,6 +26,7 @@ public:
         std::string text;
         std::string caption;
         UINT type;
+        int defaultAnswer;  // what Enter would choose
     };
 
     CHeadlessPlatform();

@@ -53,6 +53,7 @@ TEST_F(LauncherClosePath, ObeysCloseTypeAndTheExitRequest)
             EXPECT_EQ(platform->ShownBoxes()[0].text, "确定要退出吗？");
             EXPECT_EQ(platform->ShownBoxes()[0].caption, "退出提示");
             EXPECT_EQ(platform->ShownBoxes()[0].type, MB_OKCANCEL | MB_ICONQUESTION);
+            EXPECT_EQ(platform->ShownBoxes()[0].defaultAnswer, IDOK) << "Enter exits";
         }
         EXPECT_EQ(Closed(), c.exits);
         EXPECT_EQ(platform->QuitRequested(), false) << "no message loop runs here, but the launcher was not main";
