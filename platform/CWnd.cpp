@@ -169,15 +169,17 @@ BOOL CWnd::KillTimer(UINT id)
     return TRUE;
 }
 
+// Neither the foreground nor the focus shows a hidden window (window systems present a window
+// they are asked to activate); the window system activates a window when it is shown.
 void CWnd::SetForegroundWindow()
 {
-    if (m_native)
+    if (m_native && IsWindowVisible())
         m_native->SetForeground();
 }
 
 void CWnd::SetFocus()
 {
-    if (m_native)
+    if (m_native && IsWindowVisible())
         m_native->SetFocus();
 }
 
