@@ -2,6 +2,7 @@
 
 #include "support/CFileDescriptor.h"
 #include "support/CScopedPath.h"
+#include "support/CTerminationDeferral.h"
 #include "support/FileContents.h"
 #include "support/FileUtils.h"
 
@@ -52,6 +53,7 @@ bool CopyFileNoReplace(const std::string& from, const std::string& to)
 {
     if (from.empty() || to.empty() || PathExists(to))
         return false;
+    const CTerminationDeferral finishFirst;  // no partial copy is left behind
     CFileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!source.Valid())
         return false;

@@ -140,6 +140,15 @@ bool CPlatform::DispatchInput(const MSG& msg)
     return false;
 }
 
+void CPlatform::SetSessionEndHandler(std::function<void()> handler)
+{
+    m_sessionEnd = std::move(handler);
+    if (m_sessionEnd && !m_watchingSessionEnd) {
+        m_watchingSessionEnd = true;
+        WatchSessionEnd();
+    }
+}
+
 void CPlatform::NotifySessionEnd()
 {
     if (m_sessionEnd)

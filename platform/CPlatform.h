@@ -97,11 +97,15 @@ public:
     virtual SIZE ScreenSize() = 0;                       // primary monitor
     virtual bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
     virtual bool UnregisterHotKey(HWND hwnd, int id) = 0;
-    // Called on the UI thread when the session ends or the process is asked to terminate.
-    void SetSessionEndHandler(std::function<void()> handler) { m_sessionEnd = std::move(handler); }
+    // Called on the UI thread when the session ends or the process is asked to terminate. The
+    // backend takes over termination requests when the first handler is set; until then the
+    // process's own handling of them holds.
+    void SetSessionEndHandler(std::function<void()> handler);
     void NotifySessionEnd();
 
 protected:
+    // Start turning termination requests into NotifySessionEnd (called once).
+    virtual void WatchSessionEnd() {}
     // Backends call this when posted work is waiting; it must be thread-safe.
     virtual void WakeUp() = 0;
 
@@ -118,6 +122,7 @@ private:
     std::deque<Posted> m_queue;
     std::thread::id m_uiThread;
     std::function<void()> m_sessionEnd;
+    bool m_watchingSessionEnd = false;
 };
 
 inline CPlatform& Platform() { return CPlatform::Get(); }

@@ -2,6 +2,7 @@
 
 #include "support/CFileDescriptor.h"
 #include "support/CScopedPath.h"
+#include "support/CTerminationDeferral.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,6 +94,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
 {
     if (path.empty())
         return false;
+    const CTerminationDeferral finishFirst;  // no temporary file is left behind
     const std::string target = ResolveTarget(path);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;

@@ -6,9 +6,12 @@
 #include "app/CKestrel.h"
 #include "platform/gtk/CGtkPlatform.h"
 #include "platform/headless/CHeadlessPlatform.h"
+#include "support/CTerminationDeferral.h"
 
 int main(int argc, char** argv)
 {
+    // Until the launcher exists there is nothing to close: a termination request ends the start.
+    velmoor::CTerminationDeferral::EndProcessOnTermination();
     std::setlocale(LC_ALL, "");
     velmoor::CKestrel app;
     if (auto platform = velmoor::CGtkPlatform::Create()) {

@@ -38,9 +38,12 @@ std::unique_ptr<CGtkPlatform> CGtkPlatform::Create()
     return std::unique_ptr<CGtkPlatform>(new CGtkPlatform());
 }
 
-CGtkPlatform::CGtkPlatform() : m_hotKeys(std::make_unique<CGtkHotKeys>())
+CGtkPlatform::CGtkPlatform() : m_hotKeys(std::make_unique<CGtkHotKeys>()) {}
+
+void CGtkPlatform::WatchSessionEnd()
 {
     // Termination requests and the end of the session take the program's orderly close path.
+    // GLib installs its signal handlers here, replacing whatever handled the signals before.
     m_signalSources[0] = g_unix_signal_add(SIGTERM, OnTerminate, this);
     m_signalSources[1] = g_unix_signal_add(SIGINT, OnTerminate, this);
     m_signalSources[2] = g_unix_signal_add(SIGHUP, OnTerminate, this);

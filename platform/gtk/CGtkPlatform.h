@@ -36,6 +36,7 @@ public:
 
 protected:
     void WakeUp() override;
+    void WatchSessionEnd() override;
 
 private:
     CGtkPlatform();
