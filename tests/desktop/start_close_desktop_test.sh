@@ -65,6 +65,7 @@ start_portal() {  # sets PORTAL_ORIGIN
 }
 
 launcher_id() { window_id OrvelVelmoor; }
+own_launcher_mapped() { [ -n "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^OrvelVelmoor$' 2>/dev/null)" ]; }
 box_id() { window_id 退出提示; }
 box_mapped() { is_mapped 退出提示; }
 box_gone() { ! box_mapped; }
@@ -262,7 +263,8 @@ PY
   local started
   started=$(pgrep -f "^$folder/vuvedaredod" || true)
   check "the installed copy was not started" test -z "$started"
-  for p in $started; do kill "$p"; done
+  for p in $started; do kill -KILL "$p"; done
+  for p in $started; do wait_for 20 test ! -e /proc/"$p"; done
   check "the installed program is whole" cmp -s "$program" "$folder/vuvedaredod"
   check "no temporary file is left" test -z "$(find "$folder" -name '.*tmp*' -o -name '*.part*')"
 
@@ -271,7 +273,7 @@ PY
   for sig in INT HUP; do
     installed_copy
     start_app ns
-    check "launcher maps (SIG$sig)" wait_for 30 is_mapped OrvelVelmoor
+    check "launcher maps (SIG$sig)" wait_for 30 own_launcher_mapped
     kill -"$sig" "$APP_PID"
     finish_app 30
     check "SIG$sig with the launcher running ends with exit code 0" test $? -eq 0
