@@ -14,10 +14,10 @@ namespace velmoor {
 // deferrals do nothing.
 class CTerminationDeferral {
 public:
-    CTerminationDeferral() { Writers().fetch_add(1); }
+    CTerminationDeferral() { s_writers.fetch_add(1); }
     ~CTerminationDeferral()
     {
-        if (Writers().fetch_sub(1) == 1 && Requested().load())
+        if (s_writers.fetch_sub(1) == 1 && s_requested.load())
             _exit(0);
     }
     CTerminationDeferral(const CTerminationDeferral&) = delete;
@@ -28,6 +28,7 @@ public:
     {
         struct sigaction action {};
         action.sa_handler = OnTermination;
+        action.sa_flags = SA_RESTART;  // a write that is let finish is not cut short either
         sigemptyset(&action.sa_mask);
         for (const int sig : {SIGTERM, SIGINT, SIGHUP})
             sigaction(sig, &action, nullptr);
@@ -37,16 +38,13 @@ private:
     static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
                   "the signal handler may only touch lock-free atomics");
 
-    static std::atomic<int>& Writers() { return s_writers; }
-    static std::atomic<bool>& Requested() { return s_requested; }
-
     static void OnTermination(int)
     {
         // The request is marked before the writers are looked at, and a deferral's end lowers
         // the count before it looks at the request: whichever thread comes second ends the
         // process.
-        Requested().store(true);
-        if (Writers().load() == 0)
+        s_requested.store(true);
+        if (s_writers.load() == 0)
             _exit(0);
     }
 
