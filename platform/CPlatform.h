@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/CTrayIcon.h"
 #include "platform/INativeWindow.h"
 #include "platform/IWebView.h"
 #include "platform/WinTypes.h"
@@ -97,6 +98,8 @@ public:
     virtual SIZE ScreenSize() = 0;                       // primary monitor
     virtual bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
     virtual bool UnregisterHotKey(HWND hwnd, int id) = 0;
+    // The notification-area icon; it goes when the returned object is destroyed.
+    virtual std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) = 0;
     // Called on the UI thread when the session ends or the process is asked to terminate.
     void SetSessionEndHandler(std::function<void()> handler) { m_sessionEnd = std::move(handler); }
     void NotifySessionEnd();
