@@ -6,7 +6,8 @@ set -u
 program=$1
 artifacts=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-host="python3 $here/tray_host.py"
+# Debian's Python, which has the GObject bindings (python3-gi).
+host="/usr/bin/python3 $here/tray_host.py"
 . "$here/xvfb-env.sh"
 WATCHER_PID=
 TRAYER_PID=
@@ -107,13 +108,21 @@ sleep 1
 check "a single click does nothing" is_unmapped OrvelVelmoor
 xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 60 1
 check "double-click restores the launcher" wait_for 20 is_mapped OrvelVelmoor
-menu_shown() { xdotool search --onlyvisible --classname velmoor 2>/dev/null | grep -qv "^$icon\$"; }
+menu_shown() {  # a pop-up menu window of the program is mapped
+  local w
+  for w in $(xdotool search --onlyvisible --classname velmoor 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && return 0
+  done
+  return 1
+}
+check "no menu before the right click" test "$(menu_shown && echo shown)" = ""
 xdotool mousemove --window "$icon" 8 8 click 3
 check "right click shows the menu" wait_for 10 menu_shown
 sleep 0.5
 shot tray-menu
 xdotool key Down Return
 check "the menu's hide/show hides the launcher" wait_for 10 is_unmapped OrvelVelmoor
+check "and the menu closes" wait_for 10 eval '! menu_shown'
 xdotool mousemove --window "$icon" 8 8 click 3
 wait_for 10 menu_shown
 xdotool key Up Return
