@@ -73,7 +73,9 @@ TEST_F(LauncherTray, TheIconStaysWhileTheLauncherOnlyHidesAndGoesAtTheRealClose)
     Click(WM_LBUTTONDBLCLK);
     EXPECT_TRUE(launcher->IsWindowVisible()) << "the tray is the way back";
 
-    Choose(ID_TRAY_EXIT);
+    Tray().Choose(ID_TRAY_EXIT);
+    EXPECT_FALSE(Closed()) << "posted: the icon is not deleted under its own callback";
+    platform->PumpMessages();
     EXPECT_TRUE(Closed()) << "the exit item closes whatever the close behaviour";
     EXPECT_TRUE(platform->TrayIcons().empty());
     EXPECT_EQ(Setting("CloseType"), "1");
