@@ -16,7 +16,9 @@ TrayIconParams LauncherTrayParams(HWND owner)
     params.iconPng.assign(icon.begin(), icon.end());
     params.iconName = kIconName;  // what the installation puts into the icon theme
     params.tip = kLauncherTitle;
-    // The hide/show text names F10 whatever the boss key is.
+    // The hide/show text names F10 whatever the boss key is. No item carries an auto-start
+    // check mark: the settings dialog shows and changes that, and a mark by position would tick
+    // the clear-cache item.
     params.menu = {
         {ID_TRAY_TOGGLE, "隐藏/显示(F10)"},
         {ID_TRAY_CLEAR_CACHE, "清除缓存"},
