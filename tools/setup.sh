@@ -15,7 +15,7 @@ packages=(
   # display, screenshots and desktop tools the tests drive
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils dbus-x11 openssl python3
   # a system tray (XEmbed) and the D-Bus tray's test watcher
-  trayer python3-gi libglib2.0-bin
+  trayer python3-gi
   # fonts: the skin's captions are Chinese
   fonts-wqy-zenhei fonts-wqy-microhei fonts-dejavu-core
   # icon theme the window and tray icons live in
