@@ -61,6 +61,7 @@ check "title OrvelVelmoor" test "$($host get "$svc" Title)" = OrvelVelmoor
 check "tooltip OrvelVelmoor" test "$($host get "$svc" ToolTip)" = OrvelVelmoor
 check "icon pixmap 32x32 ARGB" grep -qx '32x32 4096' <<<"$($host get "$svc" IconPixmap)"
 check "status Active" test "$($host get "$svc" Status)" = Active
+check "no icon name while the icon theme lacks the icon" test -z "$($host get "$svc" IconName)"
 check "the menu holds the four items in order" \
   test "$($host menu "$svc" | tr '\n' '|')" = '隐藏/显示(F10)|清除缓存|设置|退出|'
 check "hidden start maps nothing" is_unmapped OrvelVelmoor
@@ -128,11 +129,16 @@ wait_for 10 menu_shown
 xdotool key Up Return
 check "the menu's exit ends the program" wait_for 20 app_ended
 
-# 3. A watcher that comes later takes the icon over.
+# 3. A watcher that comes later takes the icon over; the icon installed as the installation
+# does it is named to the tray by its theme name.
+icons=$XDG_DATA_HOME/icons/hicolor/256x256/apps
+mkdir -p "$icons"
+cp "$here/../../res/icon/5.png" "$icons/velmoor.png"
 start_app -hh
 wait_for 20 embedded
 start_watcher
 check "a watcher that appears gets the item" wait_for 20 has_item
+check "icon name velmoor once the icon is installed" test "$($host get "$(item)" IconName)" = velmoor
 check "and the system-tray icon goes" wait_for 10 test -z "$(icon_window)"
 kill -TERM "$APP_PID"; wait "$APP_PID"; APP_PID=
 
