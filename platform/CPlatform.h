@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/CTrayIcon.h"
 #include "platform/INativeWindow.h"
 #include "platform/IWebView.h"
 #include "platform/WinTypes.h"
@@ -101,6 +102,8 @@ public:
     // backend takes over termination requests when the first handler is set; until then the
     // process's own handling of them holds.
     void SetSessionEndHandler(std::function<void()> handler);
+    // The notification-area icon; it goes when the returned object is destroyed.
+    virtual std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) = 0;
     void NotifySessionEnd();
 
 protected:

@@ -9,12 +9,14 @@ packages=(
   # libraries
   libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
   libpugixml-dev libglib2.0-dev libcairo2-dev libpango1.0-dev libx11-dev libxext-dev
-  libssl-dev glib-networking
+  libssl-dev glib-networking libdbusmenu-glib-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # display, screenshots and desktop tools the tests drive
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils dbus-x11 openssl python3
   openbox
+  # a system tray (XEmbed) and the D-Bus tray's test watcher
+  trayer python3-gi
   # fonts: the skin's captions are Chinese
   fonts-wqy-zenhei fonts-wqy-microhei fonts-dejavu-core
   # icon theme the window and tray icons live in

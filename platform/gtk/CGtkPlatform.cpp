@@ -7,6 +7,7 @@
 #include "platform/CWnd.h"
 #include "platform/MessageBox.h"
 #include "platform/gtk/CGtkWebEngine.h"
+#include "platform/gtk/CGtkTrayIcon.h"
 #include "platform/gtk/CGtkWebView.h"
 #include "platform/gtk/CGtkWindow.h"
 
@@ -228,6 +229,15 @@ bool CGtkPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
 bool CGtkPlatform::UnregisterHotKey(HWND hwnd, int id)
 {
     return m_hotKeys->Unregister(hwnd, id);
+}
+
+}  // namespace velmoor
+
+namespace velmoor {
+
+std::unique_ptr<CTrayIcon> CGtkPlatform::CreateTrayIcon(const TrayIconParams& params)
+{
+    return std::make_unique<CGtkTrayIcon>(params);
 }
 
 }  // namespace velmoor

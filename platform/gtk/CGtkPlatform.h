@@ -33,6 +33,7 @@ public:
     SIZE ScreenSize() override;
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;
+    std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
 
 protected:
     void WakeUp() override;

@@ -40,6 +40,11 @@ CHeadlessWebView* CHeadlessPlatform::WebView(UINT id) const
     return nullptr;
 }
 
+std::unique_ptr<CTrayIcon> CHeadlessPlatform::CreateTrayIcon(const TrayIconParams& params)
+{
+    return std::make_unique<CHeadlessTrayIcon>(params, m_trayIcons);
+}
+
 void CHeadlessPlatform::ClearWebsiteData(std::function<void()> done)
 {
     ++m_dataClearings;

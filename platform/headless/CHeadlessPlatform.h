@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/CPlatform.h"
+#include "platform/headless/CHeadlessTrayIcon.h"
 #include "platform/headless/CHeadlessWebView.h"
 #include "platform/headless/CHeadlessWindow.h"
 
@@ -48,6 +49,7 @@ public:
     SIZE ScreenSize() override { return m_screen; }
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;
+    std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
 
     // Clock and queue.
     std::int64_t Now() const { return m_now; }
@@ -94,6 +96,10 @@ public:
     void FailNextWebView() { m_failWebView = true; }
     int WebsiteDataClearings() const { return m_dataClearings; }
 
+    // The tray icons alive now, oldest first; the newest, or null.
+    const std::vector<CHeadlessTrayIcon*>& TrayIcons() const { return m_trayIcons; }
+    CHeadlessTrayIcon* TrayIcon() const { return m_trayIcons.empty() ? nullptr : m_trayIcons.back(); }
+
 protected:
     void WakeUp() override {}
 
@@ -126,6 +132,7 @@ private:
     std::vector<CHeadlessWebView*> m_webViews;
     bool m_failWebView = false;
     int m_dataClearings = 0;
+    std::vector<CHeadlessTrayIcon*> m_trayIcons;
 };
 
 }  // namespace velmoor

@@ -11,18 +11,18 @@ desktop_start() {
   # The web engine's sandbox cannot run as root in a container; tests only.
   export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
   export NO_AT_BRIDGE=1 GDK_BACKEND=x11
-  local n
-  for n in $(seq 120 400); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 100); do
+  # Xvfb picks a free display itself and names it on fd 3: tests started side by side never
+  # race for one.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 200); do
+    if [ -s "$WORK/display" ]; then
+      export DISPLAY=":$(head -n 1 "$WORK/display")"
       xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 $XVFB_PID 2>/dev/null || break
-      sleep 0.05
-    done
+    fi
+    kill -0 $XVFB_PID 2>/dev/null || break
+    sleep 0.05
   done
   echo "cannot start Xvfb" >&2
   return 1

@@ -21,6 +21,7 @@
 #include "ui/game/CVavedGame.h"
 #include "ui/launcher/CWebDlg.h"
 #include "ui/launcher/LauncherIds.h"
+#include "ui/launcher/LauncherTray.h"
 
 namespace velmoor {
 
@@ -382,6 +383,7 @@ LRESULT CMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GAME_EXIT: OnGameExit(); return 0;
     case WM_GAME_OPEN: OnGameOpen(); return 0;
     case WM_VIP_USERINFO: OnVipUserInfo(); return 0;
+    case WM_TRAY_NOTIFY: OnTrayNotify(lParam); return 0;
     default: return CWnd::WindowProc(message, wParam, lParam);
     }
 }
@@ -416,6 +418,35 @@ void CMainWnd::OnVipUserInfo()
 {
     if (!VipUserText.empty() && GameWindow)
         GameWindow->SetVipInfo(std::string(VipUserText));
+}
+
+void CMainWnd::AddTrayIcon()
+{
+    m_trayIcon = Platform().CreateTrayIcon(LauncherTrayParams(GetSafeHwnd()));
+}
+
+void CMainWnd::DeleteTrayIcon()
+{
+    m_trayIcon.reset();
+}
+
+void CMainWnd::OnTrayNotify(LPARAM mouseMessage)
+{
+    switch (mouseMessage) {
+    case WM_LBUTTONDBLCLK: RestoreFromTray(); break;
+    case WM_RBUTTONDOWN:
+        if (m_trayIcon)
+            m_trayIcon->PopupMenu();
+        break;
+    default: break;
+    }
+}
+
+void CMainWnd::RestoreFromTray()
+{
+    CWnd& target = GameWindow && GameWindow->IsWindow() ? static_cast<CWnd&>(*GameWindow) : *this;
+    target.ShowWindow(target.IsIconic() ? SW_RESTORE : SW_SHOW);
+    target.SetForegroundWindow();
 }
 
 void CMainWnd::OnTimer(UINT id)

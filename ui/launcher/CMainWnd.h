@@ -95,8 +95,10 @@ protected:
 
 private:
     // Where the tray, the plug-in unpacking and the settings dialog plug in.
-    void AddTrayIcon() {}
-    void DeleteTrayIcon() {}
+    void AddTrayIcon();
+    void DeleteTrayIcon();
+    void OnTrayNotify(LPARAM mouseMessage);
+    void RestoreFromTray();
     void UnpackPlugin() {}
     void RunSettingsDialog() {}
     void OnStartReportTimer();
@@ -122,6 +124,7 @@ private:
     Cursor m_cursor = Cursor::Arrow;
     std::string m_programFolder;
     bool m_destroying = false;
+    std::unique_ptr<CTrayIcon> m_trayIcon;
 };
 
 extern CMainWnd* g_pMainWnd;
