@@ -97,7 +97,7 @@ private:
     // Where the tray, the plug-in unpacking and the settings dialog plug in.
     void AddTrayIcon() {}
     void DeleteTrayIcon() {}
-    void UnpackPlugin() {}
+    void UnpackPlugin();
     void RunSettingsDialog() {}
     void OnStartReportTimer();
     void OnDateStampTimer();
