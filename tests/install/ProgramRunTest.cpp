@@ -90,8 +90,9 @@ TEST_F(ProgramRunTest, InstallerStartsTheInstalledCopyWhichShowsTheLauncher)
 
     // The installed copy's first launcher start splits the installer's name.
     EXPECT_TRUE(WaitFor([&] { return !ProcessesOf(program).empty(); }, 60));
-    EXPECT_TRUE(WaitFor([&] { return Setting(installFolder, "start") == "1"; }, 120));
-    EXPECT_EQ(Setting(installFolder, "uid"), "12345");
+    // "uid" is written last, after "start" and "filename".
+    EXPECT_TRUE(WaitFor([&] { return Setting(installFolder, "uid") == "12345"; }, 120));
+    EXPECT_EQ(Setting(installFolder, "start"), "1");
     EXPECT_EQ(Setting(installFolder, "filename"), "678");
     EndAll(program);
 }

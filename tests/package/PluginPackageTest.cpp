@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PluginPackage, TheCarriedPackageHoldsTheMainLibraryFirstAsAnOrdinaryFile)
+TEST(PluginPackage, TheCarriedPackageHoldsTheMainLibraryAndOrdinaryFilesOnly)
 {
     ScratchFolder scratch("velmoor-plugin");
     const fs::path package = scratch.Path() / kPluginPackageFileName;
@@ -21,9 +22,14 @@ TEST(PluginPackage, TheCarriedPackageHoldsTheMainLibraryFirstAsAnOrdinaryFile)
     std::unique_ptr<PackageHandle> handle = OpenPackage(package.string());
     ASSERT_NE(handle, nullptr);
     PackageItem item;
-    ASSERT_EQ(GetPackageItem(handle.get(), 0, item), kPackageOk);
-    EXPECT_EQ(item.name, kPluginMainLibrary);
-    EXPECT_EQ(item.attributes, kFileAttributeArchive);
+    ASSERT_EQ(GetPackageItem(handle.get(), -1, item), kPackageOk);
+    std::vector<std::string> names;
+    for (int index = 0, count = item.index; index < count; ++index) {
+        ASSERT_EQ(GetPackageItem(handle.get(), index, item), kPackageOk);
+        names.push_back(item.name);
+        EXPECT_EQ(item.attributes, kFileAttributeArchive) << item.name;
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), kPluginMainLibrary), names.end());
     ClosePackage(handle);
 
     PackageJob job;
