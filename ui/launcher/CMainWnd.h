@@ -99,7 +99,7 @@ private:
     void DeleteTrayIcon();
     void OnTrayNotify(LPARAM mouseMessage);
     void RestoreFromTray();
-    void UnpackPlugin() {}
+    void UnpackPlugin();
     void RunSettingsDialog() {}
     void OnStartReportTimer();
     void OnDateStampTimer();

@@ -1,0 +1,25 @@
+#include "ui/launcher/CMainWnd.h"
+
+#include <unistd.h>
+
+#include "support/ExtractPackage.h"
+#include "support/FileUtils.h"
+#include "support/WritePluginPackage.h"
+
+namespace velmoor {
+
+// Unpacks the customer-service plug-in beside the program while its main library is missing.
+// A plug-in once unpacked is never refreshed from the package. Failures stay silent: the
+// plug-in is then simply unavailable.
+void CMainWnd::UnpackPlugin()
+{
+    if (ModuleFolder.empty() || PathExists(ModuleFolder + kPluginMainLibrary))
+        return;
+    const std::string package = ModuleFolder + kPluginPackageFileName;
+    WritePluginPackage(package);
+    PackageJob job;
+    ExtractPackage(ModuleFolder, package, job);
+    ::unlink(package.c_str());
+}
+
+}  // namespace velmoor
