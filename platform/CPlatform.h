@@ -97,6 +97,9 @@ public:
     virtual SIZE ScreenSize() = 0;                       // primary monitor
     virtual bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
     virtual bool UnregisterHotKey(HWND hwnd, int id) = 0;
+    // The modifier keys held while the key message being handled was pressed: MOD_SHIFT,
+    // MOD_CONTROL and MOD_ALT combined (the framework reads them with GetKeyState).
+    virtual UINT KeyModifiers() { return 0; }
     // Called on the UI thread when the session ends or the process is asked to terminate.
     void SetSessionEndHandler(std::function<void()> handler) { m_sessionEnd = std::move(handler); }
     void NotifySessionEnd();

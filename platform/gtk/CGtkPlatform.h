@@ -33,6 +33,7 @@ public:
     SIZE ScreenSize() override;
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;
+    UINT KeyModifiers() override;
 
 protected:
     void WakeUp() override;

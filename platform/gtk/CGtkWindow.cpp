@@ -299,7 +299,15 @@ gboolean CGtkWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
 gboolean CGtkWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer self)
 {
     auto* me = static_cast<CGtkWindow*>(self);
-    const UINT vk = VirtualKeyFromKeyval(event->keyval);
+    UINT vk = VirtualKeyFromKeyval(event->keyval);
+    if (vk == 0) {
+        // Shift turns some keys into symbols of their own ("!" for 1): take the key's plain symbol.
+        guint plain = 0;
+        if (gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gtk_widget_get_display(me->m_window)),
+                                                event->hardware_keycode, static_cast<GdkModifierType>(0),
+                                                event->group, &plain, nullptr, nullptr, nullptr))
+            vk = VirtualKeyFromKeyval(plain);
+    }
     if (vk == 0)
         return FALSE;
     const bool alt = (event->state & GDK_MOD1_MASK) != 0;

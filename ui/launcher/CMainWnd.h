@@ -98,7 +98,7 @@ private:
     void AddTrayIcon() {}
     void DeleteTrayIcon() {}
     void UnpackPlugin() {}
-    void RunSettingsDialog() {}
+    void RunSettingsDialog();
     void OnStartReportTimer();
     void OnDateStampTimer();
     void StartTrayCacheClearing();
