@@ -1,5 +1,7 @@
 #include "ui/launcher/CHotKeyEdit.h"
 
+#include <algorithm>
+
 #include <pango/pangocairo.h>
 
 #include "support/SkinDraw.h"
@@ -11,6 +13,7 @@ namespace {
 // "Arial" at 10 points, at the 96 pixels per inch the dialog is laid out for.
 constexpr int kFontPixels = 13;
 constexpr int kTextInset = 2;
+constexpr int kCaretRoom = 2;
 constexpr std::uint32_t kFieldColour = 0xFFFFFFFF;
 constexpr double kTextGrey = 0.0;
 
@@ -37,11 +40,13 @@ void CHotKeyEdit::Draw(cairo_t* cr) const
     int height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
     const int top = r.top + (r.Height() - height) / 2;
+    // A name longer than the field scrolls so that its end and the caret stay in view.
+    const int left = std::min(r.left + kTextInset, r.right - kTextInset - kCaretRoom - width);
     cairo_set_source_rgb(cr, kTextGrey, kTextGrey, kTextGrey);
-    cairo_move_to(cr, r.left + kTextInset, top);
+    cairo_move_to(cr, left, top);
     pango_cairo_show_layout(cr, layout);
     // The caret stands after the key's name, where the next key press goes.
-    const double caretX = r.left + kTextInset + width + 1.5;
+    const double caretX = left + width + 1.5;
     cairo_set_line_width(cr, 1.0);
     cairo_move_to(cr, caretX, top + 1);
     cairo_line_to(cr, caretX, top + height - 1);
