@@ -67,11 +67,15 @@ bool RunCommand(std::vector<std::string> argv, std::string* out = nullptr, bool 
 }
 
 // The X window of a mapped top-level named `name`, waiting for it to appear; "" when it does not.
+void Screenshot(const std::string& name);
+
 std::string WaitForWindow(const std::string& name)
 {
     std::string id;
-    if (!RunCommand({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + name + "$"}, &id))
+    if (!RunCommand({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + name + "$"}, &id)) {
+        Screenshot("missing-window");  // what the screen showed instead
         return {};
+    }
     return id.substr(0, id.find('\n'));
 }
 

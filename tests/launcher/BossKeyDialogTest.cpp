@@ -204,6 +204,22 @@ TEST_F(BossKeyDialog, HoverDragAndPlaceOverTheGameWindow)
         &game);
 }
 
+TEST_F(BossKeyDialog, ALauncherThatEndsWhileTheDialogIsUpIsLeftAlone)
+{
+    Open();
+    EXPECT_FALSE(RunDialog([&](CBosskey& d) {
+        Type(d, 'B', MOD_CONTROL | MOD_SHIFT);
+        launcher->ExitRequested = 1;
+        launcher->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(Closed());
+        // Input for a window whose owner is gone is dropped; a release that still arrives ends
+        // the dialog and registers nothing for a launcher that is gone.
+        d.SendMessage(WM_LBUTTONUP, 0, MakeLParam(d.OkRect().left + 5, d.OkRect().top + 5));
+    }));
+    launcher = nullptr;
+    EXPECT_EQ(platform->RegisteredHotKeyCount(), 0u);
+}
+
 // The dialog with a chosen font family, for the fallback layout.
 class FontChoiceBosskey : public CBosskey {
 public:

@@ -266,6 +266,21 @@ TEST_F(SettingsDialog, AChoiceThatCannotBeRegisteredIsReportedAndNotKept)
     EXPECT_EQ(launcher->CloseType, 1);
 }
 
+TEST_F(SettingsDialog, ALauncherThatEndsWhileTheDialogIsUpIsLeftAlone)
+{
+    Open();
+    RunFromTray([&](CMessage& d) {
+        // The session ends: the launcher closes for good while the dialog is still up.
+        launcher->ExitRequested = 1;
+        launcher->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(Closed());
+        // Input for a window whose owner is gone is dropped; an end with OK still comes back.
+        d.EndDialog(IDOK);
+    });
+    EXPECT_FALSE(std::filesystem::exists(EntryPath())) << "nothing acts for a launcher that is gone";
+    launcher = nullptr;
+}
+
 // The dialog with a chosen font family, for the fallback layout.
 class FontChoiceMessage : public CMessage {
 public:
