@@ -269,7 +269,7 @@ TEST_F(LauncherDialogsE2e, SettingsChangeTheCloseBehaviourAndTheLoginEntry)
     // The close now hides the launcher into the tray instead of ending the program.
     g_pMainWnd->SendMessage(WM_CLOSE);
     ASSERT_NE(g_pMainWnd, nullptr);
-    EXPECT_TRUE(WaitFor([] { return MappedWindow("OrvelVelmoor").empty(); }, 10));
+    EXPECT_TRUE(WaitFor([] { return MappedWindow("OrvelVelmoor").empty(); }, 10)) << (Screenshot("launcher-hidden"), "");
     g_pMainWnd->ShowWindow(SW_SHOW);
     EXPECT_TRUE(WaitFor([] { return !MappedWindow("OrvelVelmoor").empty(); }, 10));
 }
