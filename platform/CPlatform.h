@@ -104,6 +104,9 @@ public:
     void SetSessionEndHandler(std::function<void()> handler);
     // The notification-area icon; it goes when the returned object is destroyed.
     virtual std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) = 0;
+    // The modifier keys held while the key message being handled was pressed: MOD_SHIFT,
+    // MOD_CONTROL and MOD_ALT combined (the framework reads them with GetKeyState).
+    virtual UINT KeyModifiers() { return 0; }
     void NotifySessionEnd();
 
 protected:

@@ -166,6 +166,7 @@ constexpr UINT MOD_SHIFT = 4;
 constexpr UINT HOTKEYF_SHIFT = 1;
 constexpr UINT HOTKEYF_CONTROL = 2;
 constexpr UINT HOTKEYF_ALT = 4;
+constexpr UINT HOTKEYF_EXT = 8;  // an extended key (the navigation block rather than the keypad)
 
 // Virtual-key codes the program names.
 constexpr UINT VK_BACK = 0x08;

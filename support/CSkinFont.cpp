@@ -31,10 +31,20 @@ bool IsFontFamilyInstalled(const std::string& family)
     return found;
 }
 
+bool IsPreferredSkinFamilyInstalled()
+{
+    static const bool installed = IsFontFamilyInstalled("微软雅黑");
+    return installed;
+}
+
 std::unique_ptr<CSkinFont> CreateSkinFont(int size, FontStyle style)
 {
-    static const bool preferred = IsFontFamilyInstalled("微软雅黑");
-    if (preferred)
+    return CreateSkinFont(size, style, IsPreferredSkinFamilyInstalled());
+}
+
+std::unique_ptr<CSkinFont> CreateSkinFont(int size, FontStyle style, bool preferredInstalled)
+{
+    if (preferredInstalled)
         return std::make_unique<CSkinFont>("微软雅黑", size, style);
     auto font = std::make_unique<CSkinFont>("宋体", size + 1, style);
     font->MarkFallback();

@@ -35,5 +35,9 @@ bool IsFontFamilyInstalled(const std::string& family);
 
 // "微软雅黑" at `size` pixels; when the system does not have it, "宋体" at size + 1.
 std::unique_ptr<CSkinFont> CreateSkinFont(int size, FontStyle style);
+// The same choice with the family's presence given (IsPreferredSkinFamilyInstalled()).
+std::unique_ptr<CSkinFont> CreateSkinFont(int size, FontStyle style, bool preferredInstalled);
+// Whether the system has "微软雅黑"; asked once per process.
+bool IsPreferredSkinFamilyInstalled();
 
 }  // namespace velmoor

@@ -89,8 +89,13 @@ void CGtkPlatform::QuitMessageLoop(int exitCode)
         gtk_main_quit();
 }
 
-void CGtkPlatform::RunModalLoop(CWnd&, const std::function<bool()>& ended)
+void CGtkPlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& ended)
 {
+    // The dialog takes the input of the program's other windows and the keyboard focus.
+    if (auto* window = dynamic_cast<CGtkWindow*>(dialog.Native())) {
+        gtk_window_set_modal(GTK_WINDOW(window->Widget()), TRUE);
+        gtk_window_present(GTK_WINDOW(window->Widget()));
+    }
     while (!ended() && !m_quit)
         g_main_context_iteration(nullptr, TRUE);
 }
@@ -229,6 +234,24 @@ bool CGtkPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
 bool CGtkPlatform::UnregisterHotKey(HWND hwnd, int id)
 {
     return m_hotKeys->Unregister(hwnd, id);
+}
+
+UINT CGtkPlatform::KeyModifiers()
+{
+    // The state that came with the event being handled; outside an event, the keyboard's now.
+    GdkModifierType state = static_cast<GdkModifierType>(0);
+    if (!gtk_get_current_event_state(&state)) {
+        if (GdkDisplay* display = gdk_display_get_default())
+            state = static_cast<GdkModifierType>(gdk_keymap_get_modifier_state(gdk_keymap_get_for_display(display)));
+    }
+    UINT modifiers = 0;
+    if (state & GDK_SHIFT_MASK)
+        modifiers |= MOD_SHIFT;
+    if (state & GDK_CONTROL_MASK)
+        modifiers |= MOD_CONTROL;
+    if (state & GDK_MOD1_MASK)
+        modifiers |= MOD_ALT;
+    return modifiers;
 }
 
 }  // namespace velmoor

@@ -34,6 +34,7 @@ public:
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
+    UINT KeyModifiers() override;
 
 protected:
     void WakeUp() override;

@@ -59,6 +59,11 @@ CGtkWindow::CGtkWindow(CWnd& wnd, const WindowParams& params) : m_wnd(wnd), m_bo
     g_signal_connect(m_window, "window-state-event", G_CALLBACK(OnWindowState), this);
     g_signal_connect(m_window, "screen-changed", G_CALLBACK(OnScreenChanged), this);
     g_signal_connect(m_window, "composited-changed", G_CALLBACK(OnCompositedChanged), this);
+    // GTK hands a window's own pointer event that no handler took to the window once more; taken
+    // after the program has seen it, every press, release and move arrives once.
+    g_signal_connect_after(m_window, "button-press-event", G_CALLBACK(OnPointerTaken), this);
+    g_signal_connect_after(m_window, "button-release-event", G_CALLBACK(OnPointerTaken), this);
+    g_signal_connect_after(m_window, "motion-notify-event", G_CALLBACK(OnPointerTaken), this);
     ChooseVisual();
     SetBounds(params.rect);
 }
@@ -83,6 +88,12 @@ void CGtkWindow::ChooseVisual()
 void CGtkWindow::OnScreenChanged(GtkWidget*, GdkScreen*, gpointer self)
 {
     static_cast<CGtkWindow*>(self)->ChooseVisual();
+}
+
+gboolean CGtkWindow::OnPointerTaken(GtkWidget* widget, GdkEvent* event, gpointer)
+{
+    // Events of child widgets (web views) go on as before.
+    return event->any.window == gtk_widget_get_window(widget) ? TRUE : FALSE;
 }
 
 void CGtkWindow::OnCompositedChanged(GtkWidget*, gpointer self)
@@ -299,7 +310,15 @@ gboolean CGtkWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
 gboolean CGtkWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer self)
 {
     auto* me = static_cast<CGtkWindow*>(self);
-    const UINT vk = VirtualKeyFromKeyval(event->keyval);
+    UINT vk = VirtualKeyFromKeyval(event->keyval);
+    if (vk == 0) {
+        // Shift turns some keys into symbols of their own ("!" for 1): take the key's plain symbol.
+        guint plain = 0;
+        if (gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gtk_widget_get_display(me->m_window)),
+                                                event->hardware_keycode, static_cast<GdkModifierType>(0),
+                                                event->group, &plain, nullptr, nullptr, nullptr))
+            vk = VirtualKeyFromKeyval(plain);
+    }
     if (vk == 0)
         return FALSE;
     const bool alt = (event->state & GDK_MOD1_MASK) != 0;

@@ -46,6 +46,7 @@ private:
     static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
     static void OnScreenChanged(GtkWidget*, GdkScreen*, gpointer self);
     static void OnCompositedChanged(GtkWidget*, gpointer self);
+    static gboolean OnPointerTaken(GtkWidget* widget, GdkEvent* event, gpointer);
 
     void ChooseVisual();
     void ApplyShape();

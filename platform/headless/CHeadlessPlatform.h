@@ -50,6 +50,7 @@ public:
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
+    UINT KeyModifiers() override { return m_heldModifiers; }
 
     // Clock and queue.
     std::int64_t Now() const { return m_now; }
@@ -84,6 +85,8 @@ public:
     void LButtonUp(CWnd& wnd, int x, int y);
     // `alt`: the key arrives as WM_SYSKEYDOWN, as keys pressed with Alt do.
     void KeyDown(CWnd& wnd, UINT vk, bool alt = false);
+    // The modifier keys (MOD_SHIFT, MOD_CONTROL, MOD_ALT) held for the keys pressed from now on.
+    void HoldModifiers(UINT modifiers) { m_heldModifiers = modifiers; }
     // The window system asks to close the window (title-bar close, window-manager close).
     void RequestClose(CWnd& wnd);
 
@@ -131,6 +134,7 @@ private:
     std::set<std::pair<UINT, UINT>> m_taken;
     std::vector<CHeadlessWebView*> m_webViews;
     bool m_failWebView = false;
+    UINT m_heldModifiers = 0;
     int m_dataClearings = 0;
     std::vector<CHeadlessTrayIcon*> m_trayIcons;
 };

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/CAutoStartEntry.h"
 #include "app/CIniFile.h"
 #include "app/RecordRegistration.h"
 #include "app/SplitInstallerName.h"
@@ -19,6 +20,7 @@
 #include "support/Resource.h"
 #include "support/SkinDraw.h"
 #include "ui/game/CVavedGame.h"
+#include "ui/launcher/CMessage.h"
 #include "ui/launcher/CWebDlg.h"
 #include "ui/launcher/LauncherIds.h"
 #include "ui/launcher/LauncherTray.h"
@@ -342,6 +344,21 @@ BOOL CMainWnd::OnCommand(WPARAM wParam, LPARAM)
         SendMessage(WM_CLOSE);
         return TRUE;
     default: return FALSE;
+    }
+}
+
+void CMainWnd::RunSettingsDialog()
+{
+    // The launcher can be closed while the dialog runs (the session ends): look it up after.
+    const HWND self = GetSafeHwnd();
+    CMessage dialog;
+    if (dialog.DoModal(self) != IDOK || CWnd::FromHandle(self) != this)
+        return;
+    // The login start follows the choice at once; a choice that registers nothing is not kept.
+    const CAutoStartEntry entry = CAutoStartEntry::FromEnvironment();
+    if (!entry.Apply(AutoStart != 0)) {
+        AutoStart = entry.IsEnabled() ? 1 : 0;
+        AfxMessageBox(kAutoStartFailed, MB_OK | MB_ICONWARNING);
     }
 }
 

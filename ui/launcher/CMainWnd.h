@@ -100,7 +100,7 @@ private:
     void OnTrayNotify(LPARAM mouseMessage);
     void RestoreFromTray();
     void UnpackPlugin();
-    void RunSettingsDialog() {}
+    void RunSettingsDialog();
     void OnStartReportTimer();
     void OnDateStampTimer();
     void StartTrayCacheClearing();

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+namespace velmoor {
+
+// The login start of the program: a freedesktop autostart entry ("$XDG_CONFIG_HOME/autostart/",
+// a .desktop file) that starts the installed program hidden. Desktops that follow the autostart
+// rules start it at the next login; the entry is the one place the choice is registered.
+class CAutoStartEntry {
+public:
+    // The current user's entry for the installed program; its path is "" when the config folder
+    // cannot be determined, and then nothing is ever written.
+    static CAutoStartEntry FromEnvironment();
+    CAutoStartEntry(std::string path, std::string program);
+
+    const std::string& Path() const { return m_path; }
+    // The entry's text: starts `program` with "-hh".
+    std::string Text() const;
+    // True when the entry is there and the desktop would start it (not hidden or disabled by the
+    // user's startup settings).
+    bool IsEnabled() const;
+    // Creates (or replaces) the entry, or removes it. False when that failed; the old state is
+    // then unchanged.
+    bool Apply(bool enabled) const;
+
+private:
+    std::string m_path;
+    std::string m_program;
+};
+
+}  // namespace velmoor

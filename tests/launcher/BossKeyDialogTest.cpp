@@ -1,0 +1,286 @@
+#include <functional>
+#include <string>
+
+#include "DialogPixels.h"
+#include "LauncherFixture.h"
+#include "ui/launcher/CBosskey.h"
+#include "ui/launcher/LauncherIds.h"
+
+namespace velmoor::test {
+namespace {
+
+constexpr DWORD kCtrlShiftB = (HOTKEYF_CONTROL | HOTKEYF_SHIFT) * 65536 + 'B';
+
+// The boss-key dialog over a headless launcher, opened through the one entry point the game
+// window's button uses.
+class BossKeyDialog : public LauncherFixture {
+protected:
+    // Runs the dialog over `owner` with `steps` while it is up; returns whether it was still
+    // open after them (the test's end then takes it down).
+    bool RunDialog(const std::function<void(CBosskey&)>& steps, CWnd* owner = nullptr)
+    {
+        platform->ScriptModal([&](CWnd& wnd) { steps(dynamic_cast<CBosskey&>(wnd)); });
+        return RunBossKeyDialog(owner) == -1;
+    }
+
+    void Type(CBosskey& d, UINT vk, UINT held = 0)
+    {
+        platform->HoldModifiers(held);
+        platform->KeyDown(d, vk, (held & MOD_ALT) != 0);
+        platform->HoldModifiers(0);
+    }
+    void PressOk(CBosskey& d) { platform->LButtonUp(d, d.OkRect().left + 5, d.OkRect().top + 5); }
+    std::string FieldName(const CBosskey& d) const { return d.HotKeyField().DisplayText(); }
+};
+
+TEST_F(BossKeyDialog, TheFieldShowsTheCurrentKey)
+{
+    struct Case {
+        std::string stored;
+        const char* shown;
+    };
+    const Case cases[] = {{"", "F10"}, {"hotkey=196673", "Ctrl + Shift + A"}, {"hotkey=-1", "无"}};
+    for (const Case& c : cases) {
+        WriteSettings("[tavu]\nstart=1\n" + c.stored + "\n");
+        Open();
+        std::string shown;
+        RunDialog([&](CBosskey& d) { shown = FieldName(d); });
+        EXPECT_EQ(shown, c.shown) << c.stored;
+        delete launcher;
+        launcher = nullptr;
+    }
+}
+
+TEST_F(BossKeyDialog, EveryKeyGoesToTheField)
+{
+    Open();
+    EXPECT_TRUE(RunDialog([&](CBosskey& d) {
+        struct Step {
+            UINT vk, held;
+            const char* shown;
+        };
+        const Step steps[] = {
+            {'B', MOD_CONTROL | MOD_SHIFT, "Ctrl + Shift + B"},
+            {VK_RETURN, 0, "Enter"},
+            {VK_ESCAPE, 0, "Esc"},
+            {VK_TAB, 0, "Tab"},
+            {'K', MOD_ALT, "Alt + K"},
+            {VK_BACK, 0, "无"},
+        };
+        for (const Step& s : steps) {
+            Type(d, s.vk, s.held);
+            EXPECT_EQ(FieldName(d), s.shown);
+        }
+    })) << "no key ends the dialog";
+    EXPECT_EQ(launcher->HotKey, 121u);
+    EXPECT_TRUE(platform->IsHotKeyRegistered(0, VK_F10));
+}
+
+TEST_F(BossKeyDialog, OkMovesTheBossKeyAndTheCloseSavesIt)
+{
+    Open();
+    EXPECT_FALSE(RunDialog([&](CBosskey& d) {
+        Type(d, 'B', MOD_CONTROL | MOD_SHIFT);
+        PressOk(d);  // released on OK without hovering it first
+    }));
+    EXPECT_EQ(launcher->HotKey, kCtrlShiftB);
+    EXPECT_EQ(launcher->HotKeyName, "Ctrl + Shift + B");
+    EXPECT_FALSE(platform->IsHotKeyRegistered(0, VK_F10));
+    EXPECT_EQ(platform->RegisteredHotKeyCount(), 1u);
+    platform->PressHotKey(0, VK_F10);
+    EXPECT_TRUE(launcher->IsWindowVisible()) << "the old key does nothing";
+    platform->PressHotKey(MOD_CONTROL | MOD_SHIFT, 'B');
+    EXPECT_FALSE(launcher->IsWindowVisible()) << "the new key hides the launcher";
+    EXPECT_NE(Setting("hotkey"), std::to_string(kCtrlShiftB)) << "saved only at the real close";
+    launcher->ExitRequested = 1;
+    launcher->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(Setting("hotkey"), std::to_string(kCtrlShiftB));
+    EXPECT_EQ(Setting("hotName"), "Ctrl + Shift + B");
+    EXPECT_EQ(platform->RegisteredHotKeyCount(), 0u);
+}
+
+TEST_F(BossKeyDialog, OkWithTheSameKeyTouchesNothing)
+{
+    Open();
+    EXPECT_FALSE(RunDialog([&](CBosskey& d) {
+        Type(d, VK_F10);
+        PressOk(d);
+    }));
+    EXPECT_EQ(launcher->HotKey, 121u);
+    EXPECT_EQ(launcher->HotKeyName, "F10");
+    EXPECT_TRUE(platform->IsHotKeyRegistered(0, VK_F10));
+}
+
+TEST_F(BossKeyDialog, AKeyHeldByAnotherProgramIsReportedAndTheOldKeyStays)
+{
+    Open();
+    platform->MarkHotKeyTaken(MOD_CONTROL | MOD_SHIFT, 'B');
+    EXPECT_TRUE(RunDialog([&](CBosskey& d) {
+        Type(d, 'B', MOD_CONTROL | MOD_SHIFT);
+        PressOk(d);
+        ASSERT_EQ(platform->ShownBoxes().size(), 1u);
+        EXPECT_EQ(platform->ShownBoxes()[0].text, kHotKeyFailed);
+        EXPECT_EQ(platform->ShownBoxes()[0].type, MB_OK);
+    })) << "the dialog stays open for another choice";
+    EXPECT_EQ(launcher->HotKey, 121u);
+    EXPECT_EQ(launcher->HotKeyName, "F10");
+    platform->PressHotKey(0, VK_F10);
+    EXPECT_FALSE(launcher->IsWindowVisible()) << "the old key still works";
+}
+
+TEST_F(BossKeyDialog, AnEmptyFieldMeansNoBossKey)
+{
+    Open();
+    EXPECT_FALSE(RunDialog([&](CBosskey& d) {
+        Type(d, VK_DELETE);
+        PressOk(d);
+    }));
+    EXPECT_EQ(launcher->HotKey, 0xFFFFFFFFu);
+    EXPECT_EQ(launcher->HotKeyName, "无");
+    EXPECT_EQ(platform->RegisteredHotKeyCount(), 0u);
+    launcher->ExitRequested = 1;
+    launcher->SendMessage(WM_CLOSE);
+    EXPECT_EQ(Setting("hotkey"), "-1");
+}
+
+TEST_F(BossKeyDialog, CloseBoxActsOnlyWhenHoveredAndNeverChangesTheKey)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CHeadlessPlatform&, CBosskey&)> close;
+    };
+    const Case cases[] = {
+        {"close box", [](CHeadlessPlatform& p, CBosskey& d) {
+             p.MouseMove(d, d.CloseRect().left + 5, 5);
+             p.LButtonUp(d, d.CloseRect().left + 5, 5);
+         }},
+        {"close request", [](CHeadlessPlatform& p, CBosskey& d) { p.RequestClose(d); }},
+        {"Alt+F4", [](CHeadlessPlatform& p, CBosskey& d) { p.KeyDown(d, VK_F4, true); }},
+    };
+    Open();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(RunDialog([&](CBosskey& d) {
+            Type(d, 'B', MOD_CONTROL);
+            d.SendMessage(WM_LBUTTONUP, 0, MakeLParam(d.CloseRect().left + 5, 5));
+            c.close(*platform, d);
+        })) << c.name;
+        EXPECT_EQ(launcher->HotKey, 121u) << c.name;
+        EXPECT_TRUE(platform->IsHotKeyRegistered(0, VK_F10)) << c.name;
+        EXPECT_TRUE(platform->ShownBoxes().empty()) << c.name;
+    }
+    EXPECT_FALSE(Closed());
+}
+
+TEST_F(BossKeyDialog, HoverDragAndPlaceOverTheGameWindow)
+{
+    Open();
+    CWnd game;  // stands in for the game window whose button opens the dialog
+    ASSERT_TRUE(game.CreateEx(0, "game", WS_POPUP, {100, 50, 1100, 750}, kNoWindow, 0));
+    game.ShowWindow(SW_SHOW);
+    RunDialog(
+        [&](CBosskey& d) {
+            EXPECT_EQ(d.GetOwner(), game.GetSafeHwnd());
+            RECT r;
+            d.GetWindowRect(r);
+            EXPECT_EQ(r.Width(), CBosskey::kWidth);
+            EXPECT_EQ(r.Height(), CBosskey::kHeight);
+            EXPECT_EQ(r.left, 100 + (1000 - CBosskey::kWidth) / 2);
+            EXPECT_EQ(r.top, 50 + (700 - CBosskey::kHeight) / 2);
+            platform->MouseMove(d, d.CloseRect().left + 2, 2);
+            EXPECT_EQ(d.CloseHover(), 1);
+            platform->MouseMove(d, d.OkRect().left + 2, d.OkRect().top + 2);
+            EXPECT_EQ(d.OkHover(), 1);
+            EXPECT_EQ(d.CloseHover(), 0);
+            platform->MouseMove(d, 20, 140);
+            EXPECT_EQ(d.OkHover() + d.CloseHover(), 0);
+            CHeadlessWindow& native = *CHeadlessPlatform::NativeOf(d);
+            platform->LButtonDown(d, 20, 20);
+            EXPECT_EQ(native.MoveDrags(), 1);
+            platform->LButtonDown(d, 150, 80);  // the field
+            platform->LButtonDown(d, d.OkRect().left + 2, d.OkRect().top + 2);
+            EXPECT_EQ(native.MoveDrags(), 1);
+        },
+        &game);
+}
+
+TEST_F(BossKeyDialog, ALauncherThatEndsWhileTheDialogIsUpIsLeftAlone)
+{
+    Open();
+    EXPECT_FALSE(RunDialog([&](CBosskey& d) {
+        Type(d, 'B', MOD_CONTROL | MOD_SHIFT);
+        launcher->ExitRequested = 1;
+        launcher->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(Closed());
+        // Input for a window whose owner is gone is dropped; a release that still arrives ends
+        // the dialog and registers nothing for a launcher that is gone.
+        d.SendMessage(WM_LBUTTONUP, 0, MakeLParam(d.OkRect().left + 5, d.OkRect().top + 5));
+    }));
+    launcher = nullptr;
+    EXPECT_EQ(platform->RegisteredHotKeyCount(), 0u);
+}
+
+// The dialog with a chosen font family, for the fallback layout.
+class FontChoiceBosskey : public CBosskey {
+public:
+    explicit FontChoiceBosskey(bool preferred) : CBosskey(nullptr), m_preferred(preferred) {}
+
+protected:
+    bool PreferredFamilyInstalled() const override { return m_preferred; }
+
+private:
+    bool m_preferred;
+};
+
+TEST_F(BossKeyDialog, DrawsBackgroundButtonsPromptAndField)
+{
+    Open();
+    for (const bool preferred : {true, false}) {
+        Picture normal(CBosskey::kWidth, CBosskey::kHeight);
+        Picture hovered(CBosskey::kWidth, CBosskey::kHeight);
+        FontChoiceBosskey dialog(preferred);
+        RECT field{};
+        platform->ScriptModal([&](CWnd& wnd) {
+            auto& d = static_cast<CBosskey&>(wnd);
+            field = d.HotKeyField().Rect();
+            normal.PaintOf(d);
+            platform->MouseMove(d, d.OkRect().left + 30, d.OkRect().top + 10);
+            platform->MouseMove(d, d.CloseRect().left + 4, 4);  // moves the light to the close box
+            Picture closeLit(CBosskey::kWidth, CBosskey::kHeight);
+            closeLit.PaintOf(d);
+            EXPECT_EQ(closeLit.At(d.CloseRect().left + 4, 4), ImagePixel(127, 4, 11 + 4));
+            platform->MouseMove(d, d.OkRect().left + 30, d.OkRect().top + 10);
+            hovered.PaintOf(d);
+            d.EndDialog(IDCANCEL);
+        });
+        dialog.DoModal(launcher->GetSafeHwnd());
+        EXPECT_EQ(normal.At(20, 140), ImagePixel(130, 20, 140)) << "background";
+        EXPECT_EQ(normal.At(239 + 30, 73 + 10), ImagePixel(129, 30, 10)) << "OK, normal";
+        EXPECT_EQ(hovered.At(239 + 30, 73 + 10), ImagePixel(129, 30, 21 + 10)) << "OK, hovered";
+        EXPECT_EQ(normal.At(344 + 4, 4), ImagePixel(127, 4, 4)) << "close, normal";
+        EXPECT_EQ(hovered.At(344 + 4, 4), ImagePixel(127, 4, 4)) << "close, after the light moved on";
+        EXPECT_EQ(field.left, 134);
+        EXPECT_EQ(field.bottom, 94);
+        EXPECT_EQ(normal.At(field.right - 3, field.top + 2), 0xFFFFFFFFu) << "the field is white";
+        int ink = 0;
+        for (int x = field.left; x < field.right; ++x)
+            ink += normal.At(x, (field.top + field.bottom) / 2) != 0xFFFFFFFFu ? 1 : 0;
+        EXPECT_GT(ink, 3) << "the field shows the key's name";
+
+        // The prompt: the background with the text at its place, one pixel lower with the fallback.
+        const auto font = CreateSkinFont(12, FontStyle::Regular, preferred);
+        const int top = preferred ? 73 : 74;
+        const RECT promptArea{40, 66, 134, 100};
+        Picture expected(CBosskey::kWidth, CBosskey::kHeight);
+        expected.CopyAndDraw(normal, [&](cairo_t* cr) {
+            CSkinImage background;
+            LoadPngImage(130, background);
+            DrawImagePart(cr, background, promptArea, promptArea);
+            DrawLayoutString(cr, "请输入老板键:", *font, {50, top, 134, top + 20}, 0xFFFFFFFF);
+        });
+        EXPECT_EQ(normal.Mismatches(expected, promptArea), 0) << (preferred ? "preferred" : "fallback");
+    }
+}
+
+}  // namespace
+}  // namespace velmoor::test

@@ -1,0 +1,99 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/CHotKeyCtrl.h"
+#include "platform/CWnd.h"
+#include "platform/headless/CHeadlessPlatform.h"
+
+namespace velmoor {
+namespace {
+
+TEST(HotKeyName, NamesCombinationsAsTheFrameworkControlDoes)
+{
+    struct Case {
+        UINT vk;
+        UINT flags;
+        const char* name;
+    };
+    const Case cases[] = {
+        {VK_F10, 0, "F10"},
+        {'A', HOTKEYF_CONTROL | HOTKEYF_SHIFT, "Ctrl + Shift + A"},
+        {'1', HOTKEYF_ALT | HOTKEYF_SHIFT | HOTKEYF_CONTROL, "Ctrl + Shift + Alt + 1"},
+        {VK_F1 + 23, HOTKEYF_ALT, "Alt + F24"},
+        {VK_SPACE, HOTKEYF_CONTROL, "Ctrl + Space"},
+        {VK_RETURN, 0, "Enter"},
+        {VK_ESCAPE, 0, "Esc"},
+        {0x24, HOTKEYF_EXT, "Home"},
+        {0x24, 0, "Num 7"},
+        {VK_DELETE, HOTKEYF_EXT | HOTKEYF_SHIFT, "Shift + Delete"},
+        {0x63, 0, "Num 3"},
+        {0xBA, HOTKEYF_CONTROL, "Ctrl + ;"},
+        {0, HOTKEYF_CONTROL, ""},
+        {0xE5, 0, ""},  // a code no key of a PC keyboard has
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HotKeyName(c.vk, c.flags), c.name) << c.vk << "/" << c.flags;
+}
+
+class HotKeyField : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform = &CHeadlessPlatform::InstallNew();
+        ASSERT_TRUE(parent.CreateEx(0, "parent", WS_POPUP, {0, 0, 200, 100}, kNoWindow, 0));
+        ASSERT_TRUE(field.Create(0, {10, 10, 90, 30}, &parent, 127));
+    }
+    std::string Key() const
+    {
+        UINT vk = 0;
+        UINT flags = 0;
+        field.GetHotKey(vk, flags);
+        return std::to_string(vk) + "/" + std::to_string(flags);
+    }
+
+    CHeadlessPlatform* platform = nullptr;
+    CWnd parent;
+    CHotKeyCtrl field;
+};
+
+TEST_F(HotKeyField, TakesTheKeyPressedWithItsModifiers)
+{
+    struct Step {
+        UINT vk;
+        UINT held;
+        const char* key;  // the field's code/flags afterwards
+        const char* shown;
+    };
+    const Step steps[] = {
+        {'A', MOD_CONTROL | MOD_SHIFT, "65/3", "Ctrl + Shift + A"},
+        {VK_CONTROL, MOD_CONTROL, "65/3", "Ctrl + Shift + A"},  // a modifier alone changes nothing
+        {VK_F10, 0, "121/0", "F10"},
+        {0x24, MOD_ALT, "36/12", "Alt + Home"},                 // the navigation block is extended
+        {VK_BACK, MOD_CONTROL, "8/2", "Ctrl + Backspace"},
+        {VK_BACK, 0, "0/0", "无"},                              // Backspace alone empties the field
+        {VK_TAB, 0, "9/0", "Tab"},
+        {VK_DELETE, 0, "0/0", "无"},
+        {0xE5, 0, "0/0", "无"},                                 // a key without a name is not taken
+    };
+    for (const Step& s : steps) {
+        field.OnKeyDown(s.vk, s.held);
+        EXPECT_EQ(Key(), s.key) << s.shown;
+        EXPECT_EQ(field.DisplayText(), s.shown);
+    }
+}
+
+TEST_F(HotKeyField, SettingTheKeyKeepsOnlyTheFieldsFlagsAndRepaintsIt)
+{
+    const int before = CHeadlessPlatform::NativeOf(parent)->Invalidations();
+    field.SetHotKey(VK_F10 | 0x100, 0xF0 | HOTKEYF_ALT);
+    EXPECT_EQ(Key(), "121/4");
+    EXPECT_EQ(field.GetHotKeyName(), "Alt + F10");
+    EXPECT_GT(CHeadlessPlatform::NativeOf(parent)->Invalidations(), before);
+    field.SetHotKey(0, HOTKEYF_SHIFT);
+    EXPECT_EQ(Key(), "0/0");
+    EXPECT_EQ(field.GetHotKeyName(), "");
+}
+
+}  // namespace
+}  // namespace velmoor
