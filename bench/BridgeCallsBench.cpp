@@ -19,7 +19,7 @@ namespace {
 using namespace velmoor;
 
 constexpr int kCallsPerRound = 1000;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 constexpr UINT kControlId = 119;
 constexpr double kLoadSeconds = 30;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/IWebView.h"
+#include "web/BridgeWire.h"
 
 namespace velmoor {
 
@@ -37,8 +38,12 @@ public:
     void FireDocumentComplete(const std::string& url, bool hasDocument = true);
     // A navigation as the engine reports it: before, committed, finished.
     void FireLoad(const std::string& url);
-    // `window.external.<name>(args)` from page script; false when the page would see it fail.
+    // `window.external.<name>(args)` from page script, through the requests and replies the
+    // page's script exchanges with the program; false when the page would see it fail (a
+    // missing member or an exception). With string arguments, the result is its text.
     bool ScriptCall(const std::string& name, const std::vector<std::string>& args, std::string* result = nullptr);
+    bool ScriptCallValues(const std::u16string& name, const std::vector<bridge::ScriptValue>& args,
+                          bridge::ScriptValue* result = nullptr);
 
     // What tests look at.
     IWebViewHost* Host() const { return m_host; }

@@ -121,6 +121,38 @@ TEST_F(AccessPageE2e, ExternalAnswersSynchronouslyInAnyLetterCase)
         EXPECT_EQ(Eval(c.script), c.expected) << c.script;
 }
 
+TEST_F(AccessPageE2e, ExternalTakesEveryArgumentWithoutThrowing)
+{
+    struct Case {
+        std::string argument, received;
+    };
+    const Case cases[] = {
+        {"'plain'", "plain"},
+        {"'a&a=i1%'", "a&a=i1%"},
+        {"'\\uD83D\\uDE00'", "\xF0\x9F\x98\x80"},
+        {"'a\\uD800b'", "a\xEF\xBF\xBD" "b"},
+        {"'\\uDC00'", "\xEF\xBF\xBD"},
+        {"12", "12"},
+        {"-0", "0"},
+        {"3.5", "3.5"},
+        {"1e21", "1e+21"},
+        {"NaN", "NaN"},
+        {"true", "true"},
+        {"null", ""},
+        {"undefined", ""},
+        {"({})", "[object Object]"},
+        {"({toString: function () { throw new Error('no'); }})", ""},
+    };
+    for (const Case& c : cases) {
+        g_pMainWnd->VipUserText = "<unset>";
+        EXPECT_EQ(Eval("String(window.external.WD_JAPI('ShowIM', " + c.argument + "))"), "undefined") << c.argument;
+        EXPECT_EQ(g_pMainWnd->VipUserText, c.received) << c.argument;
+    }
+    EXPECT_EQ(Eval("typeof window.external.WD_JAPI('getApiVersion')"), "string");
+    Eval("window.external.WD_JAPI('ShowIM', new Array(1048577).join('\\u4e2d')); 1");
+    EXPECT_EQ(g_pMainWnd->VipUserText.size(), 3u * 1048576u) << "a megabyte argument arrives whole";
+}
+
 TEST_F(AccessPageE2e, RightClickShowsNoMenu)
 {
     Eval("window.__menus=0;document.addEventListener('contextmenu',function(){window.__menus++;});1");
