@@ -9,15 +9,6 @@
 
 namespace velmoor {
 
-namespace {
-
-bool IsWebAddress(const std::string& url)
-{
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
-}  // namespace
-
 std::string AccessPageAddress(const std::string& uid, const std::string& suid)
 {
     // The ids come from a downloaded file's name: escaped, they cannot add to the query.
@@ -139,9 +130,7 @@ void CWebDlg::OnNewWindow3(bool& cancel, const std::string& url)
             g_pMainWnd->GameUrl = url;
         return;
     }
-    // Only web addresses go to the default browser; a page must not start other handlers.
-    if (IsWebAddress(url))
-        Platform().OpenUrl(url);
+    Platform().OpenUrl(url);  // which lets only web addresses out
 }
 
 void CWebDlg::OnNavigateComplete2(const std::string& url)
