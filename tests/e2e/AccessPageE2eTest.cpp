@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include "E2eDesktop.h"
+#include "app/AppMessages.h"
 #include "platform/gtk/CGtkPlatform.h"
 #include "support/BrowserCache.h"
 #include "ui/launcher/CMainWnd.h"

@@ -1,5 +1,6 @@
 #include "ui/game/CVavedGame.h"
 
+#include "app/AppMessages.h"
 #include "platform/CPlatform.h"
 #include "platform/MessageBox.h"
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/AppMessages.h"
 #include "app/CIniFile.h"
 #include "app/RecordRegistration.h"
 #include "app/SplitInstallerName.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/AppMessages.h"
 #include "support/PercentEncode.h"
 #include "support/PortalAddress.h"
 #include "ui/launcher/CMainWnd.h"
