@@ -306,10 +306,16 @@ gboolean CGtkWebView::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent
     return me->m_host != nullptr && me->m_host->SuppressContextMenu() ? TRUE : FALSE;
 }
 
-gboolean CGtkWebView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self)
+gboolean CGtkWebView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self)
 {
-    // Silent: the dialog counts as handled and nothing is shown (a confirm answers cancel).
-    return static_cast<CGtkWebView*>(self)->m_silent ? TRUE : FALSE;
+    // Silent: the dialog counts as handled and nothing is shown. A confirm answers cancel and a
+    // prompt null, but a page's "leave this page?" answers leave: otherwise a page with an unload
+    // handler would refuse every reload and navigation the program asks for.
+    if (!static_cast<CGtkWebView*>(self)->m_silent)
+        return FALSE;
+    if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    return TRUE;
 }
 
 void CGtkWebView::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self)
