@@ -219,7 +219,7 @@ std::string ScriptLiteral(const std::string& text)
 // text throws travels as an empty string.
 constexpr const char* kPageScript = R"JS((function () {
   if (window.__velmoorExternal) { return; }
-  var endpoint = @ENDPOINT@, handler = @HANDLER@;
+  var endpoint = @ENDPOINT@, handler = @HANDLER@, lookupKind = @LOOKUP@, callKind = @CALL@;
   var known = Object.create(null);
   var loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
   function wellFormed(s) {
@@ -257,7 +257,7 @@ constexpr const char* kPageScript = R"JS((function () {
   }
   function has(name) {
     if (!(name in known)) {
-      var r = send('lookup', 'n=' + enc(name));
+      var r = send(lookupKind, 'n=' + enc(name));
       if (r === null) { return true; }
       known[name] = r === '1';
     }
@@ -266,9 +266,9 @@ constexpr const char* kPageScript = R"JS((function () {
   function call(name, args) {
     var body = 'n=' + enc(name);
     for (var i = 0; i < args.length; ++i) { body += '&a=' + arg(args[i]); }
-    var r = send('call', body);
+    var r = send(callKind, body);
     if (r === null) {
-      if (!post('call', body)) { throw new TypeError('window.external.' + name + ' is unavailable'); }
+      if (!post(callKind, body)) { throw new TypeError('window.external.' + name + ' is unavailable'); }
       return undefined;
     }
     switch (r.charAt(0)) {
@@ -306,6 +306,8 @@ std::string PageScript(const std::string& endpoint, const std::string& handler)
     std::string script = kPageScript;
     ReplaceFirst(script, "@ENDPOINT@", ScriptLiteral(endpoint));
     ReplaceFirst(script, "@HANDLER@", ScriptLiteral(handler));
+    ReplaceFirst(script, "@LOOKUP@", ScriptLiteral(kLookup));
+    ReplaceFirst(script, "@CALL@", ScriptLiteral(kCall));
     return script;
 }
 

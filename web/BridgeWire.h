@@ -37,6 +37,7 @@ struct ScriptValue {
     double number = 0;
     std::u16string text;  // strings: the script's text, lone surrogates included; objects: String(value)
 
+    static ScriptValue MakeNull() { return {Null, false, 0, {}}; }
     static ScriptValue MakeString(std::u16string text) { return {String, false, 0, std::move(text)}; }
     static ScriptValue MakeNumber(double value) { return {Number, false, value, {}}; }
     static ScriptValue MakeBoolean(bool value) { return {Boolean, value, 0, {}}; }

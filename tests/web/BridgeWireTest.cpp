@@ -131,8 +131,8 @@ TEST_F(BridgeWire, EveryArgumentTypeKeepsItsTypeAndText)
         {ScriptValue::MakeNumber(-inf), text + "-Infinity"},
         {ScriptValue::MakeBoolean(true), boolean + "true"},
         {ScriptValue::MakeBoolean(false), boolean + "false"},
-        {ScriptValue{ScriptValue::Null}, empty},
-        {ScriptValue{ScriptValue::Undefined}, empty},
+        {ScriptValue::MakeNull(), empty},
+        {ScriptValue{}, empty},
         {ScriptValue::MakeObject(u"[object Object]"), text + "[object Object]"},
         {ScriptValue::MakeObject(u"1,2,3"), text + "1,2,3"},
     };
@@ -235,6 +235,16 @@ TEST_F(BridgeWire, WindowsWithoutABridgeAnswerNothing)
     ASSERT_NE(gamePage, nullptr);
     EXPECT_FALSE(gamePage->ScriptCallValues(u"WD_JAPI", {ScriptValue::MakeString(u"getApiVersion")}));
     EXPECT_EQ(bare.Browser().AnswerExternal(bridge::kLookup, bridge::EncodeLookup(u"WD_JAPI")), "0");
+}
+
+TEST(BridgePageScript, EveryPlaceholderIsFilledAndQuoted)
+{
+    const std::string script = bridge::PageScript("velmoor-bridge://bridge/", "it's");
+    EXPECT_EQ(script.find('@'), std::string::npos);
+    EXPECT_NE(script.find("'velmoor-bridge://bridge/'"), std::string::npos);
+    EXPECT_NE(script.find("'it\\'s'"), std::string::npos);
+    EXPECT_NE(script.find(std::string("'") + bridge::kLookup + "'"), std::string::npos);
+    EXPECT_NE(script.find(std::string("'") + bridge::kCall + "'"), std::string::npos);
 }
 
 }  // namespace
