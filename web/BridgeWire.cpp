@@ -55,11 +55,17 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos)
     char32_t c = 0;
     char32_t least = 0;
     if ((lead & 0xE0) == 0xC0) {
-        length = 1, c = lead & 0x1F, least = 0x80;
+        length = 1;
+        c = lead & 0x1F;
+        least = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
-        length = 2, c = lead & 0x0F, least = 0x800;
+        length = 2;
+        c = lead & 0x0F;
+        least = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
-        length = 3, c = lead & 0x07, least = 0x10000;
+        length = 3;
+        c = lead & 0x07;
+        least = 0x10000;
     } else {
         return kReplacement;
     }

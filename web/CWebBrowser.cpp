@@ -105,13 +105,14 @@ std::string CWebBrowser::ExternalScript(const std::string& endpoint, const std::
 
 std::string CWebBrowser::AnswerExternal(const std::string& kind, const std::string& request)
 {
+    const std::string refused = bridge::EncodeReply(false, {});
     bridge::Request decoded;
     if (!bridge::DecodeRequest(request, decoded))
-        return bridge::EncodeReply(false, {});
+        return refused;
     IDispatch* external = External();
     if (external == nullptr)
-        return bridge::EncodeReply(false, {});
-    std::string reply = bridge::EncodeReply(false, {});
+        return refused;
+    std::string reply = refused;
     if (kind == bridge::kLookup) {
         DISPID id = DISPID_UNKNOWN;
         reply = bridge::EncodeReply(SUCCEEDED(external->GetIDsOfNames(decoded.name, id)), {});
