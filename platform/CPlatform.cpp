@@ -155,4 +155,31 @@ void CPlatform::NotifySessionEnd()
         m_sessionEnd();
 }
 
+bool IsWebAddress(std::string_view url)
+{
+    const auto hasScheme = [&](std::string_view scheme) {
+        if (url.size() < scheme.size())
+            return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            const char c = url[i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i])
+                return false;
+        }
+        return true;
+    };
+    if (!hasScheme("http://") && !hasScheme("https://"))
+        return false;
+    // Control characters have no place in an address and could split it on its way out.
+    for (const char c : url) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+bool CPlatform::OpenUrl(const std::string& url)
+{
+    return IsWebAddress(url) && OpenWebAddress(url);
+}
+
 }  // namespace velmoor

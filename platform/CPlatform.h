@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -94,7 +95,10 @@ public:
 
     // System.
     virtual int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) = 0;
-    virtual bool OpenUrl(const std::string& url) = 0;  // default browser; http and https only
+    // The user's default browser for `url`. Only web addresses (http, https) leave the program,
+    // checked here for every backend: anything else could start an arbitrary handler. False when
+    // refused or not opened.
+    bool OpenUrl(const std::string& url);
     virtual SIZE ScreenSize() = 0;                       // primary monitor
     virtual bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
     virtual bool UnregisterHotKey(HWND hwnd, int id) = 0;
@@ -114,6 +118,8 @@ protected:
     virtual void WatchSessionEnd() {}
     // Backends call this when posted work is waiting; it must be thread-safe.
     virtual void WakeUp() = 0;
+    // Opens an address OpenUrl has let through.
+    virtual bool OpenWebAddress(const std::string& url) = 0;
 
 private:
     static std::unique_ptr<CPlatform>& Instance();
@@ -132,5 +138,9 @@ private:
 };
 
 inline CPlatform& Platform() { return CPlatform::Get(); }
+
+// An address OpenUrl lets leave the program: http or https (the scheme in any letter case) and
+// no control characters.
+bool IsWebAddress(std::string_view url);
 
 }  // namespace velmoor

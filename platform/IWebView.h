@@ -17,12 +17,12 @@ public:
     virtual DWORD HostFlags() = 0;
     // Whether pages get a `window.external` at all.
     virtual bool HasExternal() = 0;
-    // Name lookup on `window.external` (any letter case); false: the page sees no such member.
-    virtual bool HasExternalMethod(const std::string& name) = 0;
-    // One call on `window.external`, arguments in script order as strings. False when the name
-    // is unknown or the call failed; `hasResult` tells a returned string from no value.
-    virtual bool CallExternal(const std::string& name, const std::vector<std::string>& args,
-                              std::string& result, bool& hasResult) = 0;
+    // The script that gives every page its `window.external`. Its requests go to `endpoint`
+    // followed by the request's kind; where a page's policy forbids them, its calls go as
+    // messages to the engine's script message handler `handler`.
+    virtual std::string ExternalScript(const std::string& endpoint, const std::string& handler) = 0;
+    // The reply to one request of that script (`kind` is what followed the endpoint).
+    virtual std::string AnswerExternal(const std::string& kind, const std::string& request) = 0;
 
 protected:
     ~IWebViewHost() = default;

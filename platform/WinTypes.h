@@ -97,16 +97,6 @@ constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_HOTKEY = 0x0312;
 constexpr UINT WM_USER = 0x0400;
 
-// Application messages.
-constexpr UINT WM_TRAY_NOTIFY = 1124;
-constexpr UINT WM_GAME_EXIT = 1126;
-constexpr UINT WM_GAME_OPEN = 1127;
-constexpr UINT WM_PAY_CLOSE = 1137;
-constexpr UINT WM_VIP_SHOW = 1227;
-constexpr UINT WM_VIP_USERINFO = 1228;
-constexpr UINT WM_VIP_NOTIFY = 1229;
-constexpr UINT WM_VIP_CLOSED = 1230;
-
 // WM_SYSCOMMAND codes. SC_MOVE | HTCAPTION (0xF012) means "let the user drag the window".
 constexpr WPARAM SC_SIZE = 0xF000;
 constexpr WPARAM SC_MOVE = 0xF010;

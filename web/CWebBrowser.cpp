@@ -1,5 +1,6 @@
 #include "web/CWebBrowser.h"
 
+#include "web/BridgeWire.h"
 #include "web/CWebCtrlInterFace.h"
 #include "web/WebCacheCleaner.h"
 
@@ -97,30 +98,31 @@ bool CWebBrowser::HasExternal()
     return true;
 }
 
-bool CWebBrowser::HasExternalMethod(const std::string& name)
+std::string CWebBrowser::ExternalScript(const std::string& endpoint, const std::string& handler)
 {
-    IDispatch* external = External();
-    if (external == nullptr)
-        return false;
-    DISPID id = DISPID_UNKNOWN;
-    const bool found = SUCCEEDED(external->GetIDsOfNames(name, id));
-    external->Release();
-    return found;
+    return bridge::PageScript(endpoint, handler);
 }
 
-bool CWebBrowser::CallExternal(const std::string& name, const std::vector<std::string>& args, std::string& result,
-                               bool& hasResult)
+std::string CWebBrowser::AnswerExternal(const std::string& kind, const std::string& request)
 {
-    hasResult = false;
+    const std::string refused = bridge::EncodeReply(false, {});
+    bridge::Request decoded;
+    if (!bridge::DecodeRequest(request, decoded))
+        return refused;
     IDispatch* external = External();
     if (external == nullptr)
-        return false;
-    CVariant value;
-    const HRESULT hr = external->CallByName(name, std::vector<CVariant>(args.begin(), args.end()), value);
+        return refused;
+    std::string reply = refused;
+    if (kind == bridge::kLookup) {
+        DISPID id = DISPID_UNKNOWN;
+        reply = bridge::EncodeReply(SUCCEEDED(external->GetIDsOfNames(decoded.name, id)), {});
+    } else if (kind == bridge::kCall) {
+        CVariant value;
+        const HRESULT hr = external->CallByName(decoded.name, decoded.args, value);
+        reply = bridge::EncodeReply(SUCCEEDED(hr), value);
+    }
     external->Release();
-    hasResult = SUCCEEDED(hr) && !value.IsEmpty();
-    result = hasResult ? value.ToString() : std::string();
-    return SUCCEEDED(hr);
+    return reply;
 }
 
 }  // namespace velmoor

@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/CWnd.h"
 #include "platform/IWebView.h"
@@ -45,9 +44,8 @@ public:
     bool SuppressContextMenu() override;
     DWORD HostFlags() override;
     bool HasExternal() override;
-    bool HasExternalMethod(const std::string& name) override;
-    bool CallExternal(const std::string& name, const std::vector<std::string>& args, std::string& result,
-                      bool& hasResult) override;
+    std::string ExternalScript(const std::string& endpoint, const std::string& handler) override;
+    std::string AnswerExternal(const std::string& kind, const std::string& request) override;
 
 private:
     // `window.external` with one reference taken, or null.

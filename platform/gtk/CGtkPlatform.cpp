@@ -201,11 +201,8 @@ std::string CGtkPlatform::WebCacheFolder()
     return CGtkWebEngine::Get().CacheFolder();
 }
 
-bool CGtkPlatform::OpenUrl(const std::string& url)
+bool CGtkPlatform::OpenWebAddress(const std::string& url)
 {
-    // Only web addresses leave the program; anything else could start arbitrary handlers.
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-        return false;
     GError* error = nullptr;
     const gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
     if (error)

@@ -29,7 +29,7 @@ public:
     void KillTimer(HWND hwnd, UINT id) override;
     void KillTimers(HWND hwnd) override;
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) override;
-    bool OpenUrl(const std::string& url) override;
+    bool OpenWebAddress(const std::string& url) override;
     SIZE ScreenSize() override;
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;

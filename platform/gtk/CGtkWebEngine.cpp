@@ -51,12 +51,33 @@ CGtkWebEngine::~CGtkWebEngine()
     g_object_unref(m_context);
 }
 
+namespace {
+
+// The request's body: the page's script posts its requests, so that long arguments never meet a
+// limit on the length of an address.
+std::string RequestBody(WebKitURISchemeRequest* request)
+{
+    std::string body;
+    GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+    if (stream == nullptr)
+        return body;
+    char buffer[16384];
+    gssize read = 0;
+    while ((read = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr)) > 0)
+        body.append(buffer, static_cast<std::size_t>(read));
+    g_object_unref(stream);
+    return body;
+}
+
+}  // namespace
+
 void CGtkWebEngine::OnBridgeRequest(WebKitURISchemeRequest* request, gpointer)
 {
     std::string reply = "0";
-    if (CGtkWebView* view = CGtkWebView::FromWidget(webkit_uri_scheme_request_get_web_view(request)))
-        reply = view->AnswerBridgeRequest(webkit_uri_scheme_request_get_path(request),
-                                          webkit_uri_scheme_request_get_uri(request));
+    if (CGtkWebView* view = CGtkWebView::FromWidget(webkit_uri_scheme_request_get_web_view(request))) {
+        const char* path = webkit_uri_scheme_request_get_path(request);
+        reply = view->AnswerBridgeRequest(path != nullptr ? path : "", RequestBody(request));
+    }
     GBytes* bytes = g_bytes_new(reply.data(), reply.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(reply.size()));

@@ -12,58 +12,6 @@ namespace {
 
 constexpr const char* kViewKey = "velmoor-web-view";
 
-// `window.external` as the browser control's pages see it: members looked up by name in any
-// letter case, unknown ones missing, calls answered before they return. The synchronous request
-// goes to the program's bridge scheme; where the page's security policy forbids that request the
-// call still reaches the program as a message, only without a value.
-constexpr const char* kExternalScript = R"JS((function () {
-  if (window.__velmoorExternal) { return; }
-  var base = 'velmoor-bridge://bridge/';
-  function request(kind, name, args) {
-    var q = 'n=' + encodeURIComponent(name) + '&c=' + args.length;
-    for (var i = 0; i < args.length; ++i) { q += '&a' + i + '=' + encodeURIComponent(args[i]); }
-    try {
-      var x = new XMLHttpRequest();
-      x.open('GET', base + kind + '?' + q, false);
-      x.send();
-      return x.responseText;
-    } catch (e) {
-      return null;
-    }
-  }
-  function post(name, args) {
-    try {
-      window.webkit.messageHandlers.velmoorExternal.postMessage({n: name, a: args});
-      return true;
-    } catch (e) {
-      return false;
-    }
-  }
-  function text(v) { return v === undefined || v === null ? '' : String(v); }
-  function member(name) {
-    var known = request('lookup', name, []);
-    if (known === '0') { return undefined; }
-    return function () {
-      var args = Array.prototype.map.call(arguments, text);
-      var r = request('call', name, args);
-      if (r === null) {
-        if (!post(name, args)) { throw new TypeError('window.external.' + name + ' is unavailable'); }
-        return undefined;
-      }
-      if (r.charAt(0) === '2') { return r.substring(1); }
-      if (r.charAt(0) === '1') { return undefined; }
-      throw new TypeError('window.external.' + name + ' failed');
-    };
-  }
-  var ext = new Proxy({}, {
-    get: function (t, name) { return typeof name === 'string' ? member(name) : undefined; },
-    has: function (t, name) { return typeof name === 'string' && request('lookup', name, []) !== '0'; },
-    set: function () { return false; }
-  });
-  window.__velmoorExternal = true;
-  Object.defineProperty(window, 'external', {value: ext, configurable: true, enumerable: false, writable: false});
-})();)JS";
-
 // Pages shown without scroll bars.
 constexpr const char* kNoScrollSheet =
     "::-webkit-scrollbar { display: none !important; width: 0 !important; height: 0 !important; }";
@@ -71,11 +19,6 @@ constexpr const char* kNoScrollSheet =
 std::string Text(const char* text)
 {
     return text != nullptr ? std::string(text) : std::string();
-}
-
-std::string QueryValue(GHashTable* params, const std::string& key)
-{
-    return Text(params ? static_cast<const char*>(g_hash_table_lookup(params, key.c_str())) : nullptr);
 }
 
 }  // namespace
@@ -150,7 +93,9 @@ void CGtkWebView::ApplyHost()
         return;
     if (m_host->HasExternal()) {
         webkit_user_content_manager_register_script_message_handler(m_content, CGtkWebEngine::kMessageHandler);
-        WebKitUserScript* script = webkit_user_script_new(kExternalScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        const std::string endpoint = std::string(CGtkWebEngine::kBridgeScheme) + "://bridge/";
+        const std::string source = m_host->ExternalScript(endpoint, CGtkWebEngine::kMessageHandler);
+        WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(m_content, script);
         webkit_user_script_unref(script);
@@ -240,38 +185,11 @@ bool CGtkWebView::EvaluateScript(const std::string& script, std::string& result)
     return wait.done && wait.ok;
 }
 
-std::string CGtkWebView::Call(const std::string& name, const std::vector<std::string>& args)
+std::string CGtkWebView::AnswerBridgeRequest(const std::string& path, const std::string& request)
 {
-    if (m_host == nullptr || !m_host->HasExternal())
-        return "0";
-    std::string value;
-    bool hasResult = false;
-    if (!m_host->CallExternal(name, args, value, hasResult))
-        return "0";
-    return hasResult ? "2" + value : "1";
-}
-
-std::string CGtkWebView::AnswerBridgeRequest(const std::string& path, const std::string& uri)
-{
-    GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_ENCODED_QUERY, nullptr);
-    const char* query = parsed ? g_uri_get_query(parsed) : nullptr;
-    GHashTable* params = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
-    const std::string name = QueryValue(params, "n");
-    std::string reply = "0";
-    if (path == "/lookup") {
-        reply = m_host && m_host->HasExternal() && m_host->HasExternalMethod(name) ? "1" : "0";
-    } else if (path == "/call") {
-        std::vector<std::string> args;
-        const int count = std::atoi(QueryValue(params, "c").c_str());
-        for (int i = 0; i < count && i < 64; ++i)
-            args.push_back(QueryValue(params, "a" + std::to_string(i)));
-        reply = Call(name, args);
-    }
-    if (params)
-        g_hash_table_unref(params);
-    if (parsed)
-        g_uri_unref(parsed);
-    return reply;
+    if (m_host == nullptr || !m_host->HasExternal() || path.empty() || path.front() != '/')
+        return "0";  // what the page's script reads as a failed request
+    return m_host->AnswerExternal(path.substr(1), request);
 }
 
 gboolean CGtkWebView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self)
@@ -388,39 +306,37 @@ gboolean CGtkWebView::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent
     return me->m_host != nullptr && me->m_host->SuppressContextMenu() ? TRUE : FALSE;
 }
 
-gboolean CGtkWebView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self)
+gboolean CGtkWebView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self)
 {
-    // Silent: the dialog counts as handled and nothing is shown (a confirm answers cancel).
-    return static_cast<CGtkWebView*>(self)->m_silent ? TRUE : FALSE;
+    // Silent: the dialog counts as handled and nothing is shown. A confirm answers cancel and a
+    // prompt null, but a page's "leave this page?" answers leave: otherwise a page with an unload
+    // handler would refuse every reload and navigation the program asks for.
+    if (!static_cast<CGtkWebView*>(self)->m_silent)
+        return FALSE;
+    if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    return TRUE;
 }
 
 void CGtkWebView::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self)
 {
+    // A request the page could not send to the bridge scheme: answered, but nobody waits for
+    // the reply.
     auto* me = static_cast<CGtkWebView*>(self);
     JSCValue* value = webkit_javascript_result_get_js_value(message);
-    if (!jsc_value_is_object(value))
+    if (!jsc_value_is_object(value) || me->m_host == nullptr || !me->m_host->HasExternal())
         return;
-    JSCValue* nameValue = jsc_value_object_get_property(value, "n");
-    JSCValue* argsValue = jsc_value_object_get_property(value, "a");
-    char* name = jsc_value_to_string(nameValue);
-    std::vector<std::string> args;
-    if (jsc_value_is_array(argsValue)) {
-        JSCValue* length = jsc_value_object_get_property(argsValue, "length");
-        const int count = jsc_value_to_int32(length);
-        g_object_unref(length);
-        for (int i = 0; i < count && i < 64; ++i) {
-            JSCValue* arg = jsc_value_object_get_property_at_index(argsValue, static_cast<guint>(i));
-            char* text = jsc_value_to_string(arg);
-            args.push_back(Text(text));
-            g_free(text);
-            g_object_unref(arg);
-        }
+    JSCValue* kindValue = jsc_value_object_get_property(value, "kind");
+    JSCValue* requestValue = jsc_value_object_get_property(value, "request");
+    if (jsc_value_is_string(kindValue) && jsc_value_is_string(requestValue)) {
+        char* kind = jsc_value_to_string(kindValue);
+        char* request = jsc_value_to_string(requestValue);
+        me->m_host->AnswerExternal(Text(kind), Text(request));
+        g_free(kind);
+        g_free(request);
     }
-    const std::string callName = Text(name);
-    g_free(name);
-    g_object_unref(nameValue);
-    g_object_unref(argsValue);
-    me->Call(callName, args);
+    g_object_unref(kindValue);
+    g_object_unref(requestValue);
 }
 
 }  // namespace velmoor

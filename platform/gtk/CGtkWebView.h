@@ -32,14 +32,13 @@ public:
     bool TranslateAccelerator(const MSG&) override { return false; }  // unreserved keys reach the view itself
     bool EvaluateScript(const std::string& script, std::string& result) override;
 
-    // The bridge scheme's answer for one request from this view's pages: "0" unknown or failed,
-    // "1" done without a value, "2" followed by the returned string.
-    std::string AnswerBridgeRequest(const std::string& path, const std::string& uri);
+    // The bridge scheme's answer to one request of this view's pages: `path` names the kind of
+    // request, `request` is its body.
+    std::string AnswerBridgeRequest(const std::string& path, const std::string& request);
 
 private:
     CGtkWebView(GtkFixed* container, const WebViewParams& params);
     void ApplyHost();
-    std::string Call(const std::string& name, const std::vector<std::string>& args);
 
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self);
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);

@@ -148,10 +148,8 @@ int CHeadlessPlatform::ShowMessageBox(const std::string& text, const std::string
     return answer;
 }
 
-bool CHeadlessPlatform::OpenUrl(const std::string& url)
+bool CHeadlessPlatform::OpenWebAddress(const std::string& url)
 {
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-        return false;
     m_urls.push_back(url);
     return true;
 }

@@ -62,13 +62,36 @@ void CHeadlessWebView::FireLoad(const std::string& url)
 
 bool CHeadlessWebView::ScriptCall(const std::string& name, const std::vector<std::string>& args, std::string* result)
 {
-    if (m_host == nullptr || !m_host->HasExternal() || !m_host->HasExternalMethod(name))
-        return false;
-    std::string value;
-    bool hasResult = false;
-    const bool ok = m_host->CallExternal(name, args, value, hasResult);
+    std::vector<bridge::ScriptValue> values;
+    for (const std::string& arg : args)
+        values.push_back(bridge::ScriptValue::MakeString(bridge::FromUtf8(arg)));
+    bridge::ScriptValue value;
+    const bool ok = ScriptCallValues(bridge::FromUtf8(name), values, &value);
+    if (result) {
+        switch (value.kind) {
+        case bridge::ScriptValue::String: *result = bridge::ToUtf8(value.text); break;
+        case bridge::ScriptValue::Number: *result = bridge::NumberText(value.number); break;
+        case bridge::ScriptValue::Boolean: *result = value.flag ? "true" : "false"; break;
+        default: result->clear(); break;
+        }
+    }
+    return ok;
+}
+
+bool CHeadlessWebView::ScriptCallValues(const std::u16string& name, const std::vector<bridge::ScriptValue>& args,
+                                        bridge::ScriptValue* result)
+{
     if (result)
-        *result = hasResult ? value : std::string();
+        *result = {};
+    if (m_host == nullptr || !m_host->HasExternal())
+        return false;
+    // The page asks for a member by name before it can call it.
+    if (m_host->AnswerExternal(bridge::kLookup, bridge::EncodeLookup(name)) != "1")
+        return false;
+    bridge::ScriptValue value;
+    const bool ok = bridge::DecodeReply(m_host->AnswerExternal(bridge::kCall, bridge::EncodeCall(name, args)), value);
+    if (result)
+        *result = value;
     return ok;
 }
 

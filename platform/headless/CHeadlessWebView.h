@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/IWebView.h"
+#include "web/BridgeWire.h"
 
 namespace velmoor {
 
@@ -17,7 +19,12 @@ public:
     void SetSilent(bool silent) override { m_silent = silent; }
     void Navigate2(const std::string& url) override;
     void Refresh() override { ++m_refreshes; }
-    void Stop() override { ++m_stops; }
+    void Stop() override
+    {
+        ++m_stops;
+        if (m_onStop)
+            m_onStop();
+    }
     void SetBounds(const RECT& rect) override { m_rect = rect; }
     std::string CurrentUrl() const override { return m_url; }
     bool TranslateAccelerator(const MSG& msg) override;
@@ -31,8 +38,12 @@ public:
     void FireDocumentComplete(const std::string& url, bool hasDocument = true);
     // A navigation as the engine reports it: before, committed, finished.
     void FireLoad(const std::string& url);
-    // `window.external.<name>(args)` from page script; false when the page would see it fail.
+    // `window.external.<name>(args)` from page script, through the requests and replies the
+    // page's script exchanges with the program; false when the page would see it fail (a
+    // missing member or an exception). With string arguments, the result is its text.
     bool ScriptCall(const std::string& name, const std::vector<std::string>& args, std::string* result = nullptr);
+    bool ScriptCallValues(const std::u16string& name, const std::vector<bridge::ScriptValue>& args,
+                          bridge::ScriptValue* result = nullptr);
 
     // What tests look at.
     IWebViewHost* Host() const { return m_host; }
@@ -43,6 +54,8 @@ public:
     int Refreshes() const { return m_refreshes; }
     int Stops() const { return m_stops; }
     const std::vector<UINT>& OfferedKeys() const { return m_offeredKeys; }
+    // Runs at every Stop, while the view still exists: lets a test see what the host had done by then.
+    void OnStop(std::function<void()> probe) { m_onStop = std::move(probe); }
 
 private:
     std::vector<CHeadlessWebView*>& m_registry;
@@ -56,6 +69,7 @@ private:
     int m_refreshes = 0;
     int m_stops = 0;
     std::vector<UINT> m_offeredKeys;
+    std::function<void()> m_onStop;
 };
 
 }  // namespace velmoor

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include "E2eDesktop.h"
+#include "app/AppMessages.h"
 #include "platform/gtk/CGtkPlatform.h"
 #include "support/BrowserCache.h"
 #include "ui/launcher/CMainWnd.h"
@@ -83,6 +84,18 @@ protected:
              (newWindow ? "a.target='_blank';" : "") + "document.body.appendChild(a);a.click();return 1;})()");
     }
 
+    // A real click of `button` on the page, as the user's mouse makes it.
+    void ClickOnPage(int button)
+    {
+        RECT r;
+        Dialog().GetWindowRect(r);
+        GdkDisplay* display = gdk_display_get_default();
+        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+        gdk_device_warp(pointer, gdk_display_get_default_screen(display), r.left + 200, r.top + 300);
+        const std::string click = "xdotool click " + std::to_string(button);
+        ASSERT_EQ(std::system(click.c_str()), 0);
+    }
+
     static std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
     static inline std::string s_folder;
@@ -121,6 +134,38 @@ TEST_F(AccessPageE2e, ExternalAnswersSynchronouslyInAnyLetterCase)
         EXPECT_EQ(Eval(c.script), c.expected) << c.script;
 }
 
+TEST_F(AccessPageE2e, ExternalTakesEveryArgumentWithoutThrowing)
+{
+    struct Case {
+        std::string argument, received;
+    };
+    const Case cases[] = {
+        {"'plain'", "plain"},
+        {"'a&a=i1%'", "a&a=i1%"},
+        {"'\\uD83D\\uDE00'", "\xF0\x9F\x98\x80"},
+        {"'a\\uD800b'", "a\xEF\xBF\xBD" "b"},
+        {"'\\uDC00'", "\xEF\xBF\xBD"},
+        {"12", "12"},
+        {"-0", "0"},
+        {"3.5", "3.5"},
+        {"1e21", "1e+21"},
+        {"NaN", "NaN"},
+        {"true", "true"},
+        {"null", ""},
+        {"undefined", ""},
+        {"({})", "[object Object]"},
+        {"({toString: function () { throw new Error('no'); }})", ""},
+    };
+    for (const Case& c : cases) {
+        g_pMainWnd->VipUserText = "<unset>";
+        EXPECT_EQ(Eval("String(window.external.WD_JAPI('ShowIM', " + c.argument + "))"), "undefined") << c.argument;
+        EXPECT_EQ(g_pMainWnd->VipUserText, c.received) << c.argument;
+    }
+    EXPECT_EQ(Eval("typeof window.external.WD_JAPI('getApiVersion')"), "string");
+    Eval("window.external.WD_JAPI('ShowIM', new Array(1048577).join('\\u4e2d')); 1");
+    EXPECT_EQ(g_pMainWnd->VipUserText.size(), 3u * 1048576u) << "a megabyte argument arrives whole";
+}
+
 TEST_F(AccessPageE2e, RightClickShowsNoMenu)
 {
     Eval("window.__menus=0;document.addEventListener('contextmenu',function(){window.__menus++;});1");
@@ -144,6 +189,29 @@ TEST_F(AccessPageE2e, RightClickShowsNoMenu)
         return shown;
     };
     EXPECT_FALSE(WaitFor(menuShown, 1.5)) << "a context menu opened";
+}
+
+TEST_F(AccessPageE2e, ALeavePagePromptNeverHoldsThePage)
+{
+    // The engine asks before unloading only a page the user has touched: empty the page, click
+    // it, then set the prompt. Declared before the game tests, which change what lies under the
+    // pointer when they hand the launcher back.
+    Eval("document.body.innerHTML='';document.body.style.minHeight='100vh';window.__clicked=0;"
+         "document.addEventListener('click',function(){window.__clicked=1;});window.__stay=1;1");
+    ClickOnPage(1);
+    ASSERT_TRUE(WaitFor([this] { return Eval("window.__clicked") == "1"; })) << "the click never reached the page";
+    Eval("window.addEventListener('beforeunload',function(e){e.preventDefault();e.returnValue='留下吗？';"
+         "return '留下吗？';});1");
+
+    // Silent: other script dialogs keep their quiet answers.
+    EXPECT_EQ(Eval("String(confirm('确定吗？'))"), "false");
+    EXPECT_EQ(Eval("String(prompt('名字？','x'))"), "null");
+    EXPECT_EQ(Eval("String(alert('提示'))"), "undefined");
+
+    Dialog().Refresh();
+    EXPECT_TRUE(WaitFor([this] {
+        return Eval("String(window.__stay)") == "undefined" && Eval("document.readyState") == "complete";
+    }, 20)) << "the page refused the reload";
 }
 
 TEST_F(AccessPageE2e, OpenGameReachesTheLauncherBeforeTheCallReturns)

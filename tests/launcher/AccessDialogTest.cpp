@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "LauncherFixture.h"
+#include "app/AppMessages.h"
 #include "support/PortalAddress.h"
 #include "ui/game/CVavedGame.h"
 #include "ui/launcher/CWebDlg.h"

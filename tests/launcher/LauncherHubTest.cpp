@@ -1,5 +1,6 @@
 #include "LauncherFixture.h"
 
+#include "app/AppMessages.h"
 #include "support/NetworkState.h"
 #include "ui/game/CVavedGame.h"
 #include "platform/headless/CHeadlessWebView.h"

@@ -1,8 +1,8 @@
 #include "ui/game/CVavedGame.h"
 
+#include "app/AppMessages.h"
 #include "platform/CPlatform.h"
 #include "platform/MessageBox.h"
-#include "web/CWebCtrlInterFace.h"
 
 namespace velmoor {
 
@@ -15,14 +15,12 @@ std::string GameWindowTitle(const std::string& serverName)
 
 CVavedGame::CVavedGame()
 {
-    m_host = new CWebCtrlInterFace(true);  // no scroll bars, and no bridge: game pages get no window.external
-    m_host->AddRef();
     g_pGameWnd = this;
 }
 
 CVavedGame::~CVavedGame()
 {
-    ReleaseBrowser();
+    m_web.TearDown();
     if (IsWindow())
         DestroyWindow();
     if (g_pGameWnd == this)
@@ -46,25 +44,23 @@ int CVavedGame::OnCreate()
 {
     RECT client;
     GetClientRect(client);
-    if (!m_browser.CreateControl(*this, client, kBrowserId, this))
+    if (!m_web.Create(*this, client, kBrowserId, this))
         return 0;  // the window stays, without a page; closing it still takes the player back
-    m_browser.InstallClientSite(m_host);
-    m_browser.Navigate(m_gameUrl);
-    m_browser.SetSilent(true);
+    m_web.Navigate(m_gameUrl);
+    m_web.SetSilent(true);
     return 0;
 }
 
 void CVavedGame::OnSize(UINT, int cx, int cy)
 {
-    if (m_browser.IsWindow())
-        m_browser.MoveWindow({0, 0, cx, cy});
+    if (m_web.IsWindow())
+        m_web.MoveWindow({0, 0, cx, cy});
 }
 
 BOOL CVavedGame::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_F9) {
-        if (m_browser.Control() != nullptr)
-            m_browser.Control()->Refresh();
+        m_web.Refresh();
         return TRUE;
     }
     return CWnd::PreTranslateMessage(msg);
@@ -84,20 +80,8 @@ void CVavedGame::OnSysCommand(UINT id, LPARAM lParam)
 
 void CVavedGame::OnClose()
 {
-    ReleaseBrowser();
+    m_web.TearDown();
     DestroyWindow();
-}
-
-void CVavedGame::ReleaseBrowser()
-{
-    if (m_browser.Control() != nullptr)
-        m_browser.Control()->Stop();
-    m_browser.DestroyWindow();
-    if (m_host != nullptr) {
-        CWebCtrlInterFace* host = m_host;
-        m_host = nullptr;
-        host->Release();
-    }
 }
 
 void CVavedGame::SetVipInfo(const std::string& text)

@@ -3,11 +3,9 @@
 
 #include "platform/CWnd.h"
 #include "platform/IWebView.h"
-#include "web/CWebBrowser.h"
+#include "web/CWebHost.h"
 
 namespace velmoor {
-
-class CWebCtrlInterFace;
 
 // The game window: the game's page in a window of its own. For now a plain resizable window with
 // the system's title bar ("<product>--<server>(F9刷新)"); its pages get no `window.external`.
@@ -36,10 +34,7 @@ protected:
     void OnSysCommand(UINT id, LPARAM lParam) override;
 
 private:
-    void ReleaseBrowser();
-
-    CWebBrowser m_browser;
-    CWebCtrlInterFace* m_host = nullptr;  // reference counted: deletes itself at the last release
+    CWebHost m_web{true, nullptr};  // no scroll bars, and no bridge: game pages get no window.external
     std::string m_gameUrl;
     std::string m_vipInfo;
 };

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/CAutoStartEntry.h"
+#include "app/AppMessages.h"
 #include "app/CIniFile.h"
 #include "app/RecordRegistration.h"
 #include "app/SplitInstallerName.h"
