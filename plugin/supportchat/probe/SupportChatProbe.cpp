@@ -1,0 +1,94 @@
+// Drives the chat plug-in's four exports as the game window does, from a terminal:
+//
+//   supportchat_probe [--once] [--uid ID] [--name NAME] [HOST]
+//
+// Loads libSupportChat.so from its own folder, registers a player with the chat service at HOST
+// (default: the built-in site, or VELMOOR_PORTAL), asks for the chat page and prints its
+// address, then prints every notification until standard input ends. --once returns right after
+// the registration, with the plug-in's watcher running.
+#include "SupportChat.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kAccount = "20260001";
+constexpr const char* kGroup = "DOZeroz";
+// "咨询-" in GBK, as the game window passes it.
+constexpr const char kTitle[] = "\xD7\xC9\xD1\xAF-";
+
+void Notified(const char* link)
+{
+    std::printf("notify: %s\n", link ? link : "(null)");
+    std::fflush(stdout);
+}
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "./";
+    const std::string exe(path, static_cast<size_t>(length));
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+template <typename Fn>
+Fn Lookup(void* library, const char* name)
+{
+    return reinterpret_cast<Fn>(::dlsym(library, name));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool once = false;
+    std::string uid = "10001", name = "probe", host;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--once")
+            once = true;
+        else if (arg == "--uid" && i + 1 < argc)
+            uid = argv[++i];
+        else if (arg == "--name" && i + 1 < argc)
+            name = argv[++i];
+        else
+            host = arg;
+    }
+    const std::string path = ProgramFolder() + "libSupportChat.so";
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), ::dlerror());
+        return 2;
+    }
+    const auto init = Lookup<SupportChatInitFn>(library, "init");
+    const auto onGetLink = Lookup<SupportChatOnGetLinkFn>(library, "ongetlok");
+    const auto setAccount = Lookup<SupportChatSetAccountFn>(library, "setacc");
+    const auto setLink = Lookup<SupportChatSetLinkFn>(library, "setlnk");
+    if (!init || !onGetLink || !setAccount || !setLink) {
+        std::fprintf(stderr, "an export is missing\n");
+        return 2;
+    }
+    const int registered = init(host.c_str(), kAccount, kGroup, uid.c_str(), "probe server", "tavu", "0", "S1", "1", "cs");
+    std::printf("init: %d\n", registered);
+    if (registered)
+        onGetLink(&Notified);
+    const int asked = setAccount(kAccount, kGroup, kTitle, uid.c_str());
+    std::printf("setacc: %d\n", asked);
+    std::printf("link: %s\n", setLink(kAccount, kGroup, name.c_str(), kTitle, uid.c_str()));
+    std::fflush(stdout);
+    if (once)
+        return registered ? 0 : 1;
+    std::printf("waiting for agent messages; end with Ctrl+D\n");
+    std::fflush(stdout);
+    char line[256];
+    while (std::fgets(line, sizeof line, stdin)) {
+    }
+    return 0;
+}
