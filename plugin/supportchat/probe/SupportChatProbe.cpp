@@ -1,11 +1,11 @@
 // Drives the chat plug-in's four exports as the game window does, from a terminal:
 //
-//   supportchat_probe [--once] [--uid ID] [--name NAME] [HOST]
+//   supportchat_probe [--once] [--unload] [--uid ID] [--name NAME] [HOST]
 //
 // Loads libSupportChat.so from its own folder, registers a player with the chat service at HOST
 // (default: the built-in site, or VELMOOR_PORTAL), asks for the chat page and prints its
 // address, then prints every notification until standard input ends. --once returns right after
-// the registration, with the plug-in's watcher running.
+// the registration, with the plug-in's watcher running; --unload unloads the plug-in first.
 #include "SupportChat.h"
 
 #include <dlfcn.h>
@@ -48,12 +48,14 @@ Fn Lookup(void* library, const char* name)
 
 int main(int argc, char** argv)
 {
-    bool once = false;
+    bool once = false, unload = false;
     std::string uid = "10001", name = "probe", host;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--once")
             once = true;
+        else if (arg == "--unload")
+            unload = true;
         else if (arg == "--uid" && i + 1 < argc)
             uid = argv[++i];
         else if (arg == "--name" && i + 1 < argc)
@@ -83,8 +85,11 @@ int main(int argc, char** argv)
     std::printf("setacc: %d\n", asked);
     std::printf("link: %s\n", setLink(kAccount, kGroup, name.c_str(), kTitle, uid.c_str()));
     std::fflush(stdout);
-    if (once)
+    if (once) {
+        if (unload)
+            ::dlclose(library);
         return registered ? 0 : 1;
+    }
     std::printf("waiting for agent messages; end with Ctrl+D\n");
     std::fflush(stdout);
     char line[256];
