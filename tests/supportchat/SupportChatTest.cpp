@@ -345,7 +345,7 @@ TEST(SupportChatProcess, ExitAndUnloadStopTheWatcher)
         argv.push_back(c.origin);
         SpawnedProcess probe(argv, Scratch() / "probe.out");
         EXPECT_EQ(probe.Wait(kHangGuardSeconds), 0) << probe.Output();
-        EXPECT_NE(probe.Output().find("init: 1"), std::string::npos) << probe.Output();
+        EXPECT_NE(probe.Output().find("init: 1 "), std::string::npos) << probe.Output();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,6 +37,16 @@ std::string ProgramFolder()
         return "./";
     const std::string exe(path, static_cast<size_t>(length));
     return exe.substr(0, exe.rfind('/') + 1);
+}
+
+// How long a call took, in milliseconds: the plug-in promises to keep every call short.
+template <typename Call>
+auto Timed(long long& ms, Call call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto result = call();
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return result;
 }
 
 template <typename Fn>
@@ -77,13 +88,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "an export is missing\n");
         return 2;
     }
-    const int registered = init(host.c_str(), kAccount, kGroup, uid.c_str(), "probe server", "tavu", "0", "S1", "1", "cs");
-    std::printf("init: %d\n", registered);
+    long long ms = 0;
+    const int registered = Timed(ms, [&] {
+        return init(host.c_str(), kAccount, kGroup, uid.c_str(), "probe server", "tavu", "0", "S1", "1", "cs");
+    });
+    std::printf("init: %d (%lld ms)\n", registered, ms);
     if (registered)
         onGetLink(&Notified);
-    const int asked = setAccount(kAccount, kGroup, kTitle, uid.c_str());
-    std::printf("setacc: %d\n", asked);
-    std::printf("link: %s\n", setLink(kAccount, kGroup, name.c_str(), kTitle, uid.c_str()));
+    const int asked = Timed(ms, [&] { return setAccount(kAccount, kGroup, kTitle, uid.c_str()); });
+    std::printf("setacc: %d (%lld ms)\n", asked, ms);
+    const std::string link = Timed(ms, [&] { return std::string(setLink(kAccount, kGroup, name.c_str(), kTitle, uid.c_str())); });
+    std::printf("setlnk: %lld ms\nlink: %s\n", ms, link.c_str());
     std::fflush(stdout);
     if (once) {
         if (unload)
