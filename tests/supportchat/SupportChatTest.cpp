@@ -346,6 +346,9 @@ TEST(SupportChatProcess, ExitAndUnloadStopTheWatcher)
         SpawnedProcess probe(argv, Scratch() / "probe.out");
         EXPECT_EQ(probe.Wait(kHangGuardSeconds), 0) << probe.Output();
         EXPECT_NE(probe.Output().find("init: 1 "), std::string::npos) << probe.Output();
+        if (c.flags.back() == "--unload") {
+            EXPECT_NE(probe.Output().find("unloaded: 1"), std::string::npos) << probe.Output();
+        }
     }
 }
 

@@ -15,10 +15,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
 constexpr const char* kAccount = "20260001";
+// After an unload the probe stays a little longer, so that a thread the plug-in left running
+// would come back into its unmapped code and crash the probe.
+constexpr auto kLingerAfterUnload = std::chrono::seconds(3);
 constexpr const char* kGroup = "DOZeroz";
 // "咨询-" in GBK, as the game window passes it.
 constexpr const char kTitle[] = "\xD7\xC9\xD1\xAF-";
@@ -88,21 +92,37 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "an export is missing\n");
         return 2;
     }
-    long long ms = 0;
-    const int registered = Timed(ms, [&] {
-        return init(host.c_str(), kAccount, kGroup, uid.c_str(), "probe server", "tavu", "0", "S1", "1", "cs");
-    });
-    std::printf("init: %d (%lld ms)\n", registered, ms);
-    if (registered)
-        onGetLink(&Notified);
-    const int asked = Timed(ms, [&] { return setAccount(kAccount, kGroup, kTitle, uid.c_str()); });
-    std::printf("setacc: %d (%lld ms)\n", asked, ms);
-    const std::string link = Timed(ms, [&] { return std::string(setLink(kAccount, kGroup, name.c_str(), kTitle, uid.c_str())); });
-    std::printf("setlnk: %lld ms\nlink: %s\n", ms, link.c_str());
+    int registered = 0;
+    const auto calls = [&] {
+        long long ms = 0;
+        registered = Timed(ms, [&] {
+            return init(host.c_str(), kAccount, kGroup, uid.c_str(), "probe server", "tavu", "0", "S1", "1", "cs");
+        });
+        std::printf("init: %d (%lld ms)\n", registered, ms);
+        if (registered)
+            onGetLink(&Notified);
+        const int asked = Timed(ms, [&] { return setAccount(kAccount, kGroup, kTitle, uid.c_str()); });
+        std::printf("setacc: %d (%lld ms)\n", asked, ms);
+        const std::string link =
+            Timed(ms, [&] { return std::string(setLink(kAccount, kGroup, name.c_str(), kTitle, uid.c_str())); });
+        std::printf("setlnk: %lld ms\nlink: %s\n", ms, link.c_str());
+    };
+    if (unload) {
+        // On a thread that ends before the unload, as the game window's workers do: a thread
+        // that called setlnk keeps the plug-in loaded until it ends (its text lives that long).
+        std::thread(calls).join();
+    } else {
+        calls();
+    }
     std::fflush(stdout);
     if (once) {
-        if (unload)
+        if (unload) {
             ::dlclose(library);
+            const bool gone = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD) == nullptr;
+            std::printf("unloaded: %d\n", gone ? 1 : 0);
+            std::fflush(stdout);
+            std::this_thread::sleep_for(kLingerAfterUnload);
+        }
         return registered ? 0 : 1;
     }
     std::printf("waiting for agent messages; end with Ctrl+D\n");
