@@ -14,6 +14,7 @@ namespace {
 constexpr int kTickMs = 100;
 constexpr size_t kMaxRequest = 16384;
 constexpr const char* kRegistered = "ok\nfaketoken\n";
+constexpr char kNotHttp[] = "\x16\x03\x01\x00\xff garbage \x00\x01\x02\r\n\r\n";
 
 int ListenOnLoopback(int& port)
 {
@@ -99,7 +100,7 @@ bool FakeChatService::Serve(Connection& c)
         c.trickling = true;
         return false;
     case Behaviour::NotHttp:
-        SendAll(c.fd, std::string("\x16\x03\x01\x00\xff garbage \x00\x01\x02\r\n\r\n", 24));
+        SendAll(c.fd, std::string(kNotHttp, sizeof kNotHttp - 1));
         return true;
     case Behaviour::Body:
         SendAll(c.fd, HttpAnswer(m_status, m_body));
