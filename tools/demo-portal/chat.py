@@ -27,6 +27,7 @@ MAX_TEXT = 500              # characters of one chat message
 MAX_FIELD = 200             # characters of one player field
 MAX_FORM = 16384            # bytes of one posted form
 MAX_VISITORS = 2000         # the oldest conversation is dropped beyond this
+MAX_MESSAGES = 500          # the oldest messages of a conversation are dropped beyond this
 ONLINE = "在线"
 AWAY = "离线"
 
@@ -48,6 +49,7 @@ class Visitor:
         self.title = ""
         self.waiting = False
         self.messages = []          # dicts: seq, who ("player" or "agent"), name, text, at
+        self.last_seq = 0
         self.agent_seq = 0          # sequence number of the latest agent message
         self.agent_name = ""        # the agent who last answered
         self.seen = time.time()
@@ -75,6 +77,7 @@ class ChatService:
         self._agent_name = ""
         self._agent_status = AWAY
         self._agent_seen = 0.0
+        self._consoles = 0          # console requests being held open right now
 
     # state changes; callers hold the condition
 
@@ -83,10 +86,11 @@ class ChatService:
         self._cond.notify_all()
 
     def _append(self, visitor, who, name, text):
-        seq = len(visitor.messages) + 1
-        visitor.messages.append({"seq": seq, "who": who, "name": name, "text": text, "at": time.time()})
+        visitor.last_seq += 1
+        visitor.messages.append({"seq": visitor.last_seq, "who": who, "name": name, "text": text, "at": time.time()})
+        del visitor.messages[:-MAX_MESSAGES]
         visitor.seen = time.time()
-        return seq
+        return visitor.last_seq
 
     def _forget_oldest(self):
         while len(self._visitors) > MAX_VISITORS:
@@ -95,7 +99,8 @@ class ChatService:
             self._by_player = {k: t for k, t in self._by_player.items() if t != oldest.token}
 
     def _agent_present(self):
-        return self._agent_status == ONLINE and time.monotonic() - self._agent_seen < AGENT_GONE_AFTER
+        recent = self._consoles > 0 or time.monotonic() - self._agent_seen < AGENT_GONE_AFTER
+        return self._agent_status == ONLINE and recent
 
     def _agent_view(self, visitor):
         name = visitor.agent_name or self._agent_name
@@ -197,8 +202,12 @@ class ChatService:
             self._agent_seen = time.monotonic()
             if was_present != self._agent_present():
                 self._changed()
-            while self._revision == revision and time.monotonic() < deadline:
-                self._cond.wait(deadline - time.monotonic())
+            self._consoles += 1
+            try:
+                while self._revision == revision and time.monotonic() < deadline:
+                    self._cond.wait(deadline - time.monotonic())
+            finally:
+                self._consoles -= 1
                 self._agent_seen = time.monotonic()
             visitors = sorted(self._visitors.values(), key=lambda v: (not v.waiting, -v.seen))
             return {
@@ -414,6 +423,7 @@ HEAD = """<!DOCTYPE html>
 COMMON_SCRIPT = """
 function getJson(url, done) {
   var r = new XMLHttpRequest();
+  getJson.last = r;
   r.open('GET', url);
   r.timeout = 40000;
   r.onload = function () {
@@ -422,6 +432,7 @@ function getJson(url, done) {
     done(r.status === 200 && v ? v : null, r.status);
   };
   r.onerror = r.ontimeout = function () { done(null, 0); };
+  r.onabort = function () { done(null, -1); };
   r.send();
 }
 function postForm(url, values, done) {
@@ -570,14 +581,19 @@ function render() {
 function poll() {
   var name = document.getElementById('name').value, status = document.getElementById('status').value;
   getJson('/chat/agent/api/state?name=' + encodeURIComponent(name) + '&status=' + encodeURIComponent(status) +
-          '&revision=' + revision + '&wait=10', function (v) {
+          '&revision=' + revision + '&wait=10', function (v, status) {
+    if (status === -1) { poll(); return; }
     if (!v) { setTimeout(poll, delay); delay = Math.min(delay * 2, 30000); return; }
     delay = 1000; revision = v.revision; visitors = v.visitors;
     if (!chosen && visitors.length) { chosen = visitors[0].token; }
     render(); poll();
   });
 }
-document.getElementById('status').onchange = function () { revision = -1; };
+// A new name or status reaches the service at once: the held request is dropped and sent anew.
+document.getElementById('status').onchange = document.getElementById('name').onchange = function () {
+  revision = -1;
+  if (getJson.last) { getJson.last.abort(); }
+};
 document.getElementById('send').onsubmit = function (e) {
   e.preventDefault();
   var input = document.getElementById('text'), text = input.value.trim();
