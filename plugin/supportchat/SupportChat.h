@@ -3,7 +3,8 @@
 // The customer-service chat plug-in's exports, loaded at run time from the program folder
 // ("libSupportChat.so"). All strings are zero-terminated narrow strings: UTF-8, or GBK where the
 // caller has GBK bytes (the title "咨询-"); null counts as empty. No call blocks its caller for
-// longer than a few seconds, whatever the chat service does.
+// longer than a few seconds, whatever the chat service does. Load it with RTLD_NOW | RTLD_LOCAL:
+// names as short as "init" must not stand in for other symbols of the process.
 
 #ifdef __cplusplus
 extern "C" {

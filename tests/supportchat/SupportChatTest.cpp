@@ -4,11 +4,11 @@
 #include "SpawnedProcess.h"
 #include "SupportChat.h"
 #include "common/ScopedEnv.h"
+#include "common/ScratchFolder.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -151,15 +151,11 @@ std::string Escape(const std::string& text)
     return out;
 }
 
-// A scratch folder of this test process.
+// A scratch folder of this test process, removed at its end.
 fs::path Scratch()
 {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("supportchat-test-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
-    return folder;
+    static const ScratchFolder folder("supportchat-test");
+    return folder.Path();
 }
 
 // The demo portal, started once for all tests that talk to it.
