@@ -1,5 +1,6 @@
 #include "LauncherFixture.h"
 
+#include "app/AppMessages.h"
 #include "ui/game/CVavedGame.h"
 #include "ui/launcher/CWebDlg.h"
 #include "ui/launcher/LauncherIds.h"

@@ -18,6 +18,8 @@ import threading
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+import chat
+
 GAME = "tavu"
 REPORT_SALT = "Rk%wTb&HzNdq"
 PRODUCT = "维摩尔 Velmoor"
@@ -772,8 +774,13 @@ class PortalHandler(BaseHTTPRequestHandler):
     def do_HEAD(self):
         self.respond(head_only=True)
 
+    def do_POST(self):
+        chat.respond(self, head_only=False)  # only the chat takes posts; it refuses other paths
+
     def respond(self, head_only):
         url = urllib.parse.urlsplit(self.path)
+        if chat.handles(url.path):
+            return chat.respond(self, head_only)
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         status, ctype, body = self.route(url.path, url.query, query)
         data = body.encode("utf-8")

@@ -1,5 +1,6 @@
 #include "ui/launcher/LauncherTray.h"
 
+#include "app/AppMessages.h"
 #include "app/InstallNames.h"
 #include "support/Resource.h"
 #include "ui/launcher/LauncherIds.h"

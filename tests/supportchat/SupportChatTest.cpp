@@ -1,0 +1,352 @@
+// The plug-in's four exports, loaded as the game window loads them, against the demo portal's
+// chat service and against services that are dead, slow or answer nonsense.
+#include "FakeChatService.h"
+#include "SpawnedProcess.h"
+#include "SupportChat.h"
+#include "common/ScopedEnv.h"
+#include "common/ScratchFolder.h"
+
+#include <curl/curl.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <regex>
+
+namespace velmoor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far above every bound of the plug-in: these guard against hangs, they do not measure speed.
+constexpr int kHangGuardSeconds = 60;
+constexpr const char* kAccount = "20260001";
+constexpr const char* kGroup = "DOZeroz";
+constexpr const char kGbkTitle[] = "\xD7\xC9\xD1\xAF-";  // "咨询-" in GBK
+
+struct Exports {
+    SupportChatInitFn init = nullptr;
+    SupportChatOnGetLinkFn onGetLink = nullptr;
+    SupportChatSetAccountFn setAccount = nullptr;
+    SupportChatSetLinkFn setLink = nullptr;
+};
+
+const Exports& Plugin()
+{
+    static const Exports exports = [] {
+        Exports e;
+        void* library = ::dlopen(SUPPORTCHAT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return e;
+        e.init = reinterpret_cast<SupportChatInitFn>(::dlsym(library, "init"));
+        e.onGetLink = reinterpret_cast<SupportChatOnGetLinkFn>(::dlsym(library, "ongetlok"));
+        e.setAccount = reinterpret_cast<SupportChatSetAccountFn>(::dlsym(library, "setacc"));
+        e.setLink = reinterpret_cast<SupportChatSetLinkFn>(::dlsym(library, "setlnk"));
+        return e;
+    }();
+    return exports;
+}
+
+// What the notification callback received, from the plug-in's thread.
+struct Notifications {
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<std::string> links;
+};
+Notifications g_notifications;
+
+void RecordNotification(const char* link)
+{
+    {
+        std::lock_guard lock(g_notifications.lock);
+        g_notifications.links.push_back(link ? link : "(null)");
+    }
+    g_notifications.arrived.notify_all();
+}
+
+size_t NotificationCount()
+{
+    std::lock_guard lock(g_notifications.lock);
+    return g_notifications.links.size();
+}
+
+// Waits for notification number `index` (from 0); none when the guard runs out.
+std::optional<std::string> AwaitNotification(size_t index)
+{
+    std::unique_lock lock(g_notifications.lock);
+    if (!g_notifications.arrived.wait_for(lock, std::chrono::seconds(kHangGuardSeconds),
+                                          [&] { return g_notifications.links.size() > index; }))
+        return std::nullopt;
+    return g_notifications.links[index];
+}
+
+// Runs `call` on a thread of its own and gives its result, or none when it has not returned
+// within the hang guard (the thread is then left behind).
+template <typename Call>
+auto Bounded(Call call) -> std::optional<decltype(call())>
+{
+    using Result = decltype(call());
+    struct Outcome {
+        std::mutex lock;
+        std::condition_variable done;
+        std::optional<Result> value;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, call] {
+        Result value = call();
+        std::lock_guard lock(outcome->lock);
+        outcome->value = std::move(value);
+        outcome->done.notify_all();
+    }).detach();
+    std::unique_lock lock(outcome->lock);
+    outcome->done.wait_for(lock, std::chrono::seconds(kHangGuardSeconds), [&] { return outcome->value.has_value(); });
+    return outcome->value;
+}
+
+int Init(const std::string& host, const std::string& uid, const std::string& serverName = "龙脊要塞")
+{
+    return Plugin().init(host.c_str(), kAccount, kGroup, uid.c_str(), serverName.c_str(), "tavu", "0", "S4", "32",
+                         "cs");
+}
+
+std::string SetLink(const std::string& name, const std::string& uid)
+{
+    const char* link = Plugin().setLink(kAccount, kGroup, name.c_str(), kGbkTitle, uid.c_str());
+    return link ? link : "(null)";
+}
+
+size_t Collect(char* data, size_t size, size_t count, void* out)
+{
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// A request of the test itself (the agent's side); the status, or 0 without an answer.
+long Http(const std::string& url, const std::string* form, std::string& body)
+{
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(kHangGuardSeconds));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    if (form)
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, form->c_str());
+    long status = 0;
+    if (curl_easy_perform(curl) == CURLE_OK)
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    return status;
+}
+
+std::string Escape(const std::string& text)
+{
+    char* escaped = curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size()));
+    std::string out = escaped ? escaped : "";
+    curl_free(escaped);
+    return out;
+}
+
+// A scratch folder of this test process, removed at its end.
+fs::path Scratch()
+{
+    static const ScratchFolder folder("supportchat-test");
+    return folder.Path();
+}
+
+// The demo portal, started once for all tests that talk to it.
+class DemoPortal {
+public:
+    DemoPortal()
+        : m_process({"python3", VELMOOR_SOURCE_DIR "/tools/demo-portal/portal.py", "--port", "0", "--quiet"},
+                    Scratch() / "portal.out")
+    {
+        const std::regex serving("serving (http://127\\.0\\.0\\.1:[0-9]+)");
+        WaitUntil([&] {
+            std::smatch match;
+            const std::string text = m_process.Output();
+            if (std::regex_search(text, match, serving))
+                m_origin = match[1];
+            return !m_origin.empty();
+        }, kHangGuardSeconds);
+    }
+    const std::string& Origin() const { return m_origin; }
+
+private:
+    SpawnedProcess m_process;
+    std::string m_origin;
+};
+
+class SupportChatDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_portal = std::make_unique<DemoPortal>(); }
+    static void TearDownTestSuite() { s_portal.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Plugin().init && Plugin().onGetLink && Plugin().setAccount && Plugin().setLink) << ::dlerror();
+        ASSERT_FALSE(s_portal->Origin().empty()) << "the demo portal did not start";
+    }
+
+    std::string Origin() const { return s_portal->Origin(); }
+
+    std::string AgentConsoleState() const
+    {
+        std::string body;
+        Http(Origin() + "/chat/agent/api/state?wait=0&name=" + Escape("小月") + "&status=" + Escape("在线"), nullptr,
+             body);
+        return body;
+    }
+
+    long AgentSays(const std::string& link, const std::string& text) const
+    {
+        const std::string token = link.substr(link.find("t=") + 2);
+        const std::string form = "t=" + token + "&name=" + Escape("小月") + "&text=" + Escape(text);
+        std::string body;
+        return Http(Origin() + "/chat/agent/api/say", &form, body);
+    }
+
+    static inline std::unique_ptr<DemoPortal> s_portal;
+    ScopedEnv m_noPortal{"VELMOOR_PORTAL", nullptr};
+};
+
+TEST_F(SupportChatDemo, PlayerTalksToAnAgentAndIsNotifiedOfEveryAnswer)
+{
+    ASSERT_EQ(Bounded([&] { return Init(Origin(), "30001"); }), 1);
+    Plugin().onGetLink(&RecordNotification);
+    EXPECT_EQ(Bounded([] { return Plugin().setAccount(kAccount, kGroup, kGbkTitle, "30001"); }), 1);
+    const std::string link = Bounded([] { return SetLink("玩家甲", "30001"); }).value_or("");
+    ASSERT_EQ(link.rfind(Origin() + "/chat/?t=", 0), 0u) << link;
+
+    // The agent sees the player waiting, with the GBK title and the UTF-8 fields readable.
+    const std::string state = AgentConsoleState();
+    for (const char* needle : {"咨询-", "玩家甲", "龙脊要塞", "\"f1\": \"30001\"", "\"waiting\": true"})
+        EXPECT_NE(state.find(needle), std::string::npos) << needle << " in " << state;
+
+    // The chat page reports the agent to the notice window and can close it.
+    std::string page;
+    EXPECT_EQ(Http(link, nullptr, page), 200);
+    EXPECT_NE(page.find("DialogBoxTopInfo"), std::string::npos);
+    EXPECT_NE(page.find("API_close"), std::string::npos);
+
+    const size_t before = NotificationCount();
+    ASSERT_EQ(AgentSays(link, "您好，请问有什么可以帮您？"), 200);
+    EXPECT_EQ(AwaitNotification(before), link);
+    ASSERT_EQ(AgentSays(link, "还在吗？"), 200);
+    EXPECT_EQ(AwaitNotification(before + 1), link);
+}
+
+TEST_F(SupportChatDemo, AnotherPlayersStepsAreRefused)
+{
+    ASSERT_EQ(Bounded([&] { return Init(Origin(), "30002"); }), 1);
+    EXPECT_EQ(Bounded([] { return Plugin().setAccount(kAccount, kGroup, kGbkTitle, "39999"); }), 0);
+    EXPECT_EQ(Bounded([] { return SetLink("someone", "39999"); }), "");
+}
+
+TEST_F(SupportChatDemo, EnvironmentReplacesTheHostGivenByTheCaller)
+{
+    ScopedEnv portal("VELMOOR_PORTAL", Origin());
+    ASSERT_EQ(Bounded([] { return Init(FakeChatService::DeadOrigin(), "30003"); }), 1);
+    EXPECT_EQ(Bounded([] { return SetLink("玩家乙", "30003"); }).value_or("").rfind(Origin() + "/chat/?t=", 0), 0u);
+}
+
+TEST_F(SupportChatDemo, NullArgumentsAreEmptyTexts)
+{
+    ScopedEnv portal("VELMOOR_PORTAL", Origin());
+    // An empty account number is refused by the service; nothing crashes and setlnk stays a text.
+    EXPECT_EQ(Bounded([] {
+        return Plugin().init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }), 0);
+    Plugin().onGetLink(nullptr);
+    EXPECT_EQ(Bounded([] { return Plugin().setAccount(nullptr, nullptr, nullptr, nullptr); }), 0);
+    EXPECT_EQ(Bounded([] {
+        const char* link = Plugin().setLink(nullptr, nullptr, nullptr, nullptr, nullptr);
+        return std::string(link ? link : "(null)");
+    }), "");
+}
+
+// Every export ends in bounded time and fails safely, whichever way the service misbehaves,
+// both when the registration itself meets the fault and when only the later calls do.
+TEST(SupportChatBadService, EveryExportEndsAndFailsSafely)
+{
+    ASSERT_TRUE(Plugin().init) << ::dlerror();
+    ScopedEnv noPortal("VELMOOR_PORTAL", nullptr);
+    using B = FakeChatService::Behaviour;
+    struct Case {
+        const char* what;
+        B behaviour;
+        int status;
+        std::string body;
+        int accountResult;  // when the registration was answered
+    };
+    static constexpr char kBinary[] = "ok\n\x00\xff\x01" "http://x\n";
+    const std::vector<Case> cases = {
+        {"never answers", B::Silent, 0, "", 0},
+        {"trickles forever", B::Trickle, 0, "", 0},
+        {"answers no HTTP", B::NotHttp, 0, "", 0},
+        {"answers an error status", B::Body, 500, "ok\nx\n", 0},
+        {"answers a page", B::Body, 200, "<html><body>maintenance</body></html>", 0},
+        {"answers empty", B::Body, 200, "", 0},
+        {"answers far too much", B::Body, 200, "ok\n" + std::string(1 << 20, 'A'), 0},
+        {"answers ok with unusable values", B::Body, 200, "ok\njavascript:alert(1)\n-1\n", 1},
+        {"answers binary", B::Body, 200, std::string(kBinary, sizeof kBinary - 1), 1},
+    };
+    Plugin().onGetLink(&RecordNotification);
+    const size_t notifiedBefore = NotificationCount();
+    for (const Case& c : cases) {
+        for (const bool answerInit : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (answerInit ? ", after a good registration" : ""));
+            FakeChatService service(c.behaviour, answerInit, c.status, c.body);
+            const std::string origin = service.Origin();
+            EXPECT_EQ(Bounded([&] { return Init(origin, "40001"); }), answerInit ? 1 : 0);
+            EXPECT_EQ(Bounded([] { return Plugin().setAccount(kAccount, kGroup, kGbkTitle, "40001"); }),
+                      answerInit ? c.accountResult : 0);
+            EXPECT_EQ(Bounded([] { return SetLink("玩家丙", "40001"); }), "");
+        }
+    }
+    {
+        SCOPED_TRACE("nobody listens");
+        const std::string dead = FakeChatService::DeadOrigin();
+        EXPECT_EQ(Bounded([&] { return Init(dead, "40001"); }), 0);
+        EXPECT_EQ(Bounded([] { return SetLink("玩家丙", "40001"); }), "");
+    }
+    EXPECT_EQ(NotificationCount(), notifiedBefore);
+}
+
+// The plug-in's watcher is stopped at process exit (and at unload) even while its long poll is
+// held open, or stuck on a service that never answers.
+TEST(SupportChatProcess, ExitAndUnloadStopTheWatcher)
+{
+    DemoPortal portal;
+    ASSERT_FALSE(portal.Origin().empty());
+    FakeChatService silent(FakeChatService::Behaviour::Silent, true);
+    const struct {
+        const char* what;
+        std::string origin;
+        std::vector<std::string> flags;
+    } cases[] = {
+        {"live service", portal.Origin(), {"--once"}},
+        {"live service, unloaded", portal.Origin(), {"--once", "--unload"}},
+        {"silent service", silent.Origin(), {"--once"}},
+        {"silent service, unloaded", silent.Origin(), {"--once", "--unload"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> argv{SUPPORTCHAT_PROBE};
+        argv.insert(argv.end(), c.flags.begin(), c.flags.end());
+        argv.push_back(c.origin);
+        SpawnedProcess probe(argv, Scratch() / "probe.out");
+        EXPECT_EQ(probe.Wait(kHangGuardSeconds), 0) << probe.Output();
+        EXPECT_NE(probe.Output().find("init: 1 "), std::string::npos) << probe.Output();
+        if (c.flags.back() == "--unload") {
+            EXPECT_NE(probe.Output().find("unloaded: 1"), std::string::npos) << probe.Output();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmoor::test
