@@ -8,7 +8,8 @@ namespace velmoor {
 // A modal message box without an owner window, as the program shows its fixed texts. `type`
 // combines a button set (MB_OK, MB_OKCANCEL, MB_YESNO) and an icon (MB_ICONQUESTION ...).
 // Returns IDOK, IDCANCEL, IDYES or IDNO. Safe to call from a worker thread: the box is shown on
-// the user-interface thread and the caller waits for the answer.
+// the user-interface thread and the caller waits for the answer (IDCANCEL, with no box shown,
+// once the program is ending).
 int MessageBox(const std::string& text, const std::string& caption, UINT type);
 
 }  // namespace velmoor
