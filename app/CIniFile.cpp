@@ -187,6 +187,33 @@ std::string Render(const IniDocument& doc, const KeyLocation& where, std::string
     return out;
 }
 
+// The document's text without the lines of every section named `section`.
+struct SectionRemoval {
+    std::string text;
+    bool found = false;
+    bool anyLeft = false;  // a non-blank line stays
+};
+
+SectionRemoval WithoutSection(const IniDocument& doc, std::string_view section)
+{
+    SectionRemoval result;
+    if (doc.hasBom)
+        result.text += kByteOrderMark;
+    bool removing = false;
+    for (const IniLine& line : doc.lines) {
+        if (const auto name = SectionName(line.text))
+            removing = EqualsIgnoreAsciiCase(*name, section);
+        if (removing) {
+            result.found = true;
+            continue;
+        }
+        result.anyLeft = result.anyLeft || !TrimWhiteSpace(line.text).empty();
+        result.text += line.text;
+        result.text += line.ending;
+    }
+    return result;
+}
+
 }  // namespace
 
 std::optional<std::string> CIniFile::FindValue(const std::string& path, std::string_view section,
@@ -237,6 +264,27 @@ bool CIniFile::WriteString(const std::string& path, std::string_view section, st
         return false;
     const KeyLocation where = Locate(doc, section, key);
     return WriteFileAtomically(path, Render(doc, where, section, key, value));
+}
+
+bool CIniFile::RemoveSection(const std::string& path, std::string_view section)
+{
+    section = TrimWhiteSpace(section);
+    if (section.empty())
+        return false;
+    IniDocument doc;
+    const ReadResult loaded = LoadDocument(path, doc);
+    if (loaded == ReadResult::Missing)
+        return true;
+    if (loaded != ReadResult::Ok)
+        return false;
+    const SectionRemoval removal = WithoutSection(doc, section);
+    if (!removal.found)
+        return true;
+    if (::access(path.c_str(), W_OK) != 0)
+        return false;
+    if (!removal.anyLeft)
+        return ::unlink(path.c_str()) == 0;
+    return WriteFileAtomically(path, removal.text);
 }
 
 }  // namespace velmoor

@@ -36,6 +36,13 @@ public:
     static bool WriteString(const std::string& path, std::string_view section, std::string_view key,
                             std::string_view value);
 
+    // Removes every "[section]" of that name, from its header to the next header, and nothing
+    // else; the file goes when only blank lines would be left. Headers are recognised exactly as
+    // the readers recognise them. True when the section is gone afterwards (also when it never
+    // was there); false, with the file untouched, when it cannot be read, written or removed, is
+    // read-only, or `section` is empty.
+    static bool RemoveSection(const std::string& path, std::string_view section);
+
     // The raw value of the key, if present and readable. Exposed for callers that need to tell
     // "absent" from "empty".
     static std::optional<std::string> FindValue(const std::string& path, std::string_view section,

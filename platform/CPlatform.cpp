@@ -20,7 +20,11 @@ std::unique_ptr<CPlatform>& CPlatform::Instance()
 
 void CPlatform::Install(std::unique_ptr<CPlatform> platform)
 {
-    Instance() = std::move(platform);
+    std::unique_ptr<CPlatform>& current = Instance();
+    // Shut down while still installed: its workers reach it through Platform() to the end.
+    if (current && !current->ShutDown(kWorkerExitWait))
+        (void)current.release();  // a worker still runs on it
+    current = std::move(platform);
 }
 
 CPlatform& CPlatform::Get()
@@ -62,6 +66,8 @@ bool CPlatform::Post(const MSG& msg)
 {
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
+        if (m_closed)
+            return false;
         m_queue.push_back({msg, {}});
     }
     WakeUp();
@@ -72,28 +78,51 @@ void CPlatform::PostTask(std::function<void()> task)
 {
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
+        if (m_closed)
+            return;  // dropped here, on the caller's thread
         m_queue.push_back({{}, std::move(task)});
     }
     WakeUp();
 }
 
-void CPlatform::RunOnUiThread(const std::function<void()>& task)
+bool CPlatform::RunOnUiThread(const std::function<void()>& task)
 {
     if (IsUiThread()) {
         task();
-        return;
+        return true;
     }
-    std::mutex lock;
-    std::condition_variable done;
+    // The posted task refers to this frame. The caller leaves before the task has run only when
+    // the platform closed first, and a task that finds it closed touches nothing of the frame.
+    bool started = false;
     bool finished = false;
-    PostTask([&] {
+    PostTask([&, this] {
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            if (m_closed)
+                return;
+            started = true;
+        }
         task();
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::mutex> lock(m_queueLock);
         finished = true;
-        done.notify_one();
+        m_uiCallDone.notify_all();
     });
-    std::unique_lock<std::mutex> guard(lock);
-    done.wait(guard, [&] { return finished; });
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    m_uiCallDone.wait(lock, [&] { return finished || (m_closed && !started); });
+    return finished;
+}
+
+bool CPlatform::ShutDown(std::chrono::milliseconds wait)
+{
+    std::deque<Posted> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_closed = true;
+        dropped.swap(m_queue);
+        m_uiCallDone.notify_all();
+    }
+    dropped.clear();  // outside the lock: a dropped task's captures may post again
+    return m_workers.JoinAll(wait);
 }
 
 void CPlatform::DrainPosted()
@@ -106,6 +135,8 @@ void CPlatform::DrainPosted()
         batch.swap(m_queue);
     }
     for (Posted& p : batch) {
+        if (IsClosed())
+            return;  // the run ended inside the batch: the rest is dropped with it
         if (p.task) {
             p.task();
             continue;
@@ -113,6 +144,12 @@ void CPlatform::DrainPosted()
         if (CWnd* wnd = FromHandle(p.msg.hwnd))
             wnd->SendMessage(p.msg.message, p.msg.wParam, p.msg.lParam);
     }
+}
+
+bool CPlatform::IsClosed()
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return m_closed;
 }
 
 bool CPlatform::HasPosted()

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/CTrayIcon.h"
+#include "platform/CWorkerThreads.h"
 #include "platform/INativeWindow.h"
 #include "platform/IWebView.h"
 #include "platform/WinTypes.h"
@@ -51,6 +54,8 @@ public:
     CPlatform(const CPlatform&) = delete;
     CPlatform& operator=(const CPlatform&) = delete;
 
+    // Replaces the process's backend. The one replaced is shut down first (ShutDown) and kept
+    // alive when a worker outlived the wait, since that worker may still use it.
     static void Install(std::unique_ptr<CPlatform> platform);
     static CPlatform& Get();
     static bool IsInstalled();
@@ -75,11 +80,13 @@ public:
     virtual void QuitMessageLoop(int exitCode) = 0;
     // A modal dialog's nested loop: runs until `ended` answers true.
     virtual void RunModalLoop(CWnd& dialog, const std::function<bool()>& ended) = 0;
-    // Thread-safe: queue a message for `hwnd` or a task for the user-interface thread.
+    // Thread-safe: queue a message for `hwnd` or a task for the user-interface thread. After
+    // ShutDown nothing is queued any more (Post answers false).
     bool Post(const MSG& msg);
     void PostTask(std::function<void()> task);
-    // Runs `task` on the user-interface thread and returns when it has run.
-    void RunOnUiThread(const std::function<void()>& task);
+    // Runs `task` on the user-interface thread and returns when it has run. From a worker: false,
+    // with `task` not run, when the platform shuts down before the task could start.
+    bool RunOnUiThread(const std::function<void()>& task);
     bool IsUiThread() const { return std::this_thread::get_id() == m_uiThread; }
     // Delivers input to a window the way the message pump does: PreTranslateMessage along the
     // owner chain first, then the window procedure. Returns true when something swallowed it.
@@ -111,6 +118,13 @@ public:
     // The modifier keys held while the key message being handled was pressed: MOD_SHIFT,
     // MOD_CONTROL and MOD_ALT combined (the framework reads them with GetKeyState).
     virtual UINT KeyModifiers() { return 0; }
+    // The worker threads; every worker is started here, so the exit can wait for it.
+    CWorkerThreads& Workers() { return m_workers; }
+    // The end of the run, on the UI thread once the message loop is over: drops queued work,
+    // answers the workers' waiting and later UI-thread calls without running them, and waits up
+    // to `wait` for the workers to end. True when none is left.
+    bool ShutDown(std::chrono::milliseconds wait);
+
     void NotifySessionEnd();
 
 protected:
@@ -123,6 +137,7 @@ protected:
 
 private:
     static std::unique_ptr<CPlatform>& Instance();
+    bool IsClosed();
     struct Posted {
         MSG msg;
         std::function<void()> task;
@@ -132,6 +147,9 @@ private:
     HWND m_mainWindow = kNoWindow;
     std::mutex m_queueLock;
     std::deque<Posted> m_queue;
+    bool m_closed = false;                 // ShutDown has run; guarded by m_queueLock
+    std::condition_variable m_uiCallDone;  // a RunOnUiThread task ended, or ShutDown ran
+    CWorkerThreads m_workers;
     std::thread::id m_uiThread;
     std::function<void()> m_sessionEnd;
     bool m_watchingSessionEnd = false;
@@ -142,5 +160,8 @@ inline CPlatform& Platform() { return CPlatform::Get(); }
 // An address OpenUrl lets leave the program: http or https (the scheme in any letter case) and
 // no control characters.
 bool IsWebAddress(std::string_view url);
+// How long the exit waits for running workers. A cache clearing normally ends well within it;
+// it stays below the uninstaller's grace time between asking the program to end and killing it.
+constexpr std::chrono::milliseconds kWorkerExitWait{3000};
 
 }  // namespace velmoor

@@ -46,15 +46,22 @@ int CWinApp::Run(const std::vector<std::string>& argv)
     if (m_appTitle.empty() && !argv.empty())
         m_appTitle = TitleFromPath(argv[0]);
     if (!InitInstance())
-        return ExitInstance();
+        return End(ExitInstance());
     // Without a main window there is nothing to run the loop for.
     if (m_pMainWnd == nullptr || !m_pMainWnd->IsWindow()) {
         ExitInstance();
-        return 1;
+        return End(1);
     }
     Platform().SetMainWindow(m_pMainWnd->GetSafeHwnd());
     Platform().RunMessageLoop();
-    return ExitInstance();
+    return End(ExitInstance());
+}
+
+int CWinApp::End(int exitCode)
+{
+    // Workers still running (a cache clearing) use the platform: the exit waits for them.
+    Platform().ShutDown(kWorkerExitWait);
+    return exitCode;
 }
 
 }  // namespace velmoor

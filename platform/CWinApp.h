@@ -20,7 +20,8 @@ public:
     virtual BOOL InitInstance() { return TRUE; }
     virtual int ExitInstance() { return 0; }
 
-    // Runs the application with the process's arguments and returns the exit code.
+    // Runs the application with the process's arguments and returns the exit code. Its end
+    // shuts the platform down, waiting (bounded) for the workers.
     int Run(const std::vector<std::string>& argv);
 
     // The text after the program name: the arguments joined by single spaces.
@@ -30,6 +31,9 @@ public:
     // The program file's name without extension: the caption of framework message boxes.
     std::string m_appTitle;
     CWnd* m_pMainWnd = nullptr;
+
+private:
+    int End(int exitCode);
 };
 
 CWinApp* AfxGetApp();

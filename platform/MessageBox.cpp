@@ -7,7 +7,7 @@ namespace velmoor {
 
 int MessageBox(const std::string& text, const std::string& caption, UINT type)
 {
-    int answer = IDCANCEL;
+    int answer = IDCANCEL;  // also the answer when the program ends before the box could show
     Platform().RunOnUiThread([&] { answer = Platform().ShowMessageBox(text, caption, type); });
     return answer;
 }

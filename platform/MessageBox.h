@@ -10,7 +10,8 @@ namespace velmoor {
 // combines a button set (MB_OK, MB_OKCANCEL, MB_YESNO), an icon (MB_ICONQUESTION ...) and
 // optionally a default button (MB_DEFBUTTON2 ...).
 // Returns IDOK, IDCANCEL, IDYES or IDNO. Safe to call from a worker thread: the box is shown on
-// the user-interface thread and the caller waits for the answer.
+// the user-interface thread and the caller waits for the answer (IDCANCEL, with no box shown,
+// once the program is ending).
 int MessageBox(const std::string& text, const std::string& caption, UINT type);
 
 // The buttons of a box of `type` as every backend shows them: the answers in their order on the

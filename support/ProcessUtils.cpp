@@ -6,9 +6,11 @@
 
 #include <dirent.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace velmoor {
 
@@ -54,6 +56,23 @@ std::optional<std::string> ExeName(const std::string& procEntry)
     return BaseName(target);
 }
 
+// The real user id from the "Uid:" line of the process's status ("Uid:\treal\teffective...").
+std::optional<unsigned> RealUserId(const std::string& procEntry)
+{
+    std::ifstream status(procEntry + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (!line.starts_with("Uid:"))
+            continue;
+        std::istringstream fields(line.substr(4));
+        unsigned uid = 0;
+        if (fields >> uid)
+            return uid;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void TrimOwnWorkingSet()
@@ -87,9 +106,15 @@ bool ProcessNameMatches(const ProcessNames& names, std::string_view fileName)
         && EqualsIgnoreAsciiCase(names.argv0Name, fileName);
 }
 
+bool IsUsersProcessNamed(const ProcessNames& names, std::string_view fileName, unsigned userId)
+{
+    return names.owner == userId && ProcessNameMatches(names, fileName);
+}
+
 ProcessNames ReadProcessNames(const std::string& procEntry)
 {
     ProcessNames names;
+    names.owner = RealUserId(procEntry);
     names.exeName = ExeName(procEntry);
     names.comm = ReadSmallFile(procEntry + "/comm");
     if (!names.comm.empty() && names.comm.back() == '\n')
@@ -116,8 +141,9 @@ bool IsProcessRunning(const std::string& fileName)
     std::vector<int> pids;
     if (fileName.empty() || !ListProcessIds("/proc", pids))
         return false;
+    const unsigned user = ::getuid();
     for (const int pid : pids) {
-        if (ProcessNameMatches(ReadProcessNames("/proc/" + std::to_string(pid)), fileName))
+        if (IsUsersProcessNamed(ReadProcessNames("/proc/" + std::to_string(pid)), fileName, user))
             return true;
     }
     return false;

@@ -14,6 +14,8 @@ namespace {
 // Long enough for a large cache; a user-interface thread that never answers (the program is
 // ending) must not keep the worker forever.
 constexpr auto kClearingTimeout = std::chrono::seconds(60);
+// How often the wait looks whether the program is ending, whose exit waits for this worker.
+constexpr auto kStoppingCheck = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -29,7 +31,11 @@ void ClearWebEngineData()
     std::future<void> done = finished->get_future();
     // The engine belongs to the user-interface thread.
     Platform().PostTask([finished] { Platform().ClearWebsiteData([finished] { finished->set_value(); }); });
-    done.wait_for(kClearingTimeout);
+    const auto deadline = std::chrono::steady_clock::now() + kClearingTimeout;
+    while (done.wait_for(kStoppingCheck) != std::future_status::ready) {
+        if (Platform().Workers().Stopping() || std::chrono::steady_clock::now() >= deadline)
+            return;  // an engine whose loop has ended never answers
+    }
 }
 
 void InstallWebCacheCleaner()

@@ -1,5 +1,6 @@
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,12 @@ int main(int argc, char** argv)
         app.HasDisplay = false;
     }
     const std::vector<std::string> args(argv, argv + argc);
-    return app.Run(args);
+    const int exitCode = app.Run(args);
+    // A worker that outlived the exit's wait would see the process's teardown under it (the
+    // platform, library state): the process ends here instead, its files written already.
+    if (velmoor::Platform().Workers().Running() != 0) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

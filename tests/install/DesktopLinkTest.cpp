@@ -1,4 +1,5 @@
 #include "app/CDesktopLink.h"
+#include "app/CIniFile.h"
 #include "app/CUninstallKeyStore.h"
 
 #include "InstallFixture.h"
@@ -78,6 +79,35 @@ TEST_F(CUninstallKeyStoreTest, TheLastKeyTakesTheFileAlong)
     EXPECT_TRUE(store.RemoveKey("K"));
     EXPECT_FALSE(fs::exists(store.Path()));
     EXPECT_TRUE(store.RemoveKey("K"));
+}
+
+// The file may hold other programs' keys: removing ours leaves exactly what the settings reader
+// reads for them, and takes out everything it reads as ours.
+TEST_F(CUninstallKeyStoreTest, RemovesExactlyTheSectionsTheReaderSeesAsTheKey)
+{
+    const struct {
+        const char* what;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"text after the next header", "[Soft\\Key]\nDisplayName=V\n[other] ;comment\nValue=1\n",
+         "[other] ;comment\nValue=1\n"},
+        {"byte-order mark", "\xEF\xBB\xBF[Soft\\Key]\nDisplayName=V\n[other]\nValue=1\n",
+         "\xEF\xBB\xBF[other]\nValue=1\n"},
+        {"text after our header", "[other]\nValue=1\n[Soft\\Key]x\nDisplayName=V\n", "[other]\nValue=1\n"},
+        {"our key twice", "[soft\\key]\nDisplayName=V\n[other]\nValue=1\n[Soft\\Key]\nPublisher=P\n",
+         "[other]\nValue=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(store.Path(), c.before);
+        ASSERT_EQ(CIniFile::FindValue(store.Path(), "Soft\\Key", "DisplayName"), "V");
+        EXPECT_TRUE(store.RemoveKey("Soft\\Key"));
+        EXPECT_EQ(ReadFile(store.Path()), c.after);
+        EXPECT_EQ(CIniFile::FindValue(store.Path(), "Soft\\Key", "DisplayName"), std::nullopt);
+        EXPECT_EQ(CIniFile::FindValue(store.Path(), "Soft\\Key", "Publisher"), std::nullopt);
+        EXPECT_EQ(CIniFile::FindValue(store.Path(), "other", "Value"), "1");
+    }
 }
 
 TEST(CUninstallKeyStore, UnknownPathStoresNothing)

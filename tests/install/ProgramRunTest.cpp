@@ -94,6 +94,14 @@ TEST_F(ProgramRunTest, InstallerStartsTheInstalledCopyWhichShowsTheLauncher)
     EXPECT_TRUE(WaitFor([&] { return Setting(installFolder, "uid") == "12345"; }, 120));
     EXPECT_EQ(Setting(installFolder, "start"), "1");
     EXPECT_EQ(Setting(installFolder, "filename"), "678");
+    // Ten seconds after its creation the launcher reports the start, with the same user id.
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& report : portal->Reports()) {
+            if (report.event == "4")
+                return report.valid && report.uid == "12345";
+        }
+        return false;
+    }, 60)) << "no signed start report with the installer's user id";
     EndAll(program);
 }
 

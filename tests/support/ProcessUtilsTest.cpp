@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <glib.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of sleep under a chosen file name, running for the test's duration.
+// A copy of sleep under a chosen file name, running for the test's duration, as this user or
+// (when the test runs as root) as another one.
 class RenamedSleep {
 public:
-    explicit RenamedSleep(const std::string& fileName)
+    explicit RenamedSleep(const std::string& fileName, std::optional<uid_t> runAs = std::nullopt)
     {
         char* made = g_dir_make_tmp("velmoor-proc-XXXXXX", nullptr);
         folder_ = made ? made : "";
@@ -34,9 +37,13 @@ public:
         std::string path = program.string();
         std::string seconds = "60";
         char* argv[] = {path.data(), seconds.data(), nullptr};
-        // posix_spawn returns once the child runs the new program, so /proc shows it at once.
-        if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+        if (runAs) {
+            fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+            pid_ = SpawnAs(*runAs, argv);
+        } else if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0) {
+            // posix_spawn returns once the child runs the new program, so /proc shows it at once.
             pid_ = -1;
+        }
     }
     ~RenamedSleep()
     {
@@ -50,9 +57,34 @@ public:
     RenamedSleep(const RenamedSleep&) = delete;
     RenamedSleep& operator=(const RenamedSleep&) = delete;
     bool Running() const { return pid_ > 0; }
+    // The program file name the process runs, as this user can read it.
+    std::optional<std::string> ExeName() const
+    {
+        return ReadProcessNames("/proc/" + std::to_string(pid_)).exeName;
+    }
     void RemoveProgramFile() const { fs::remove_all(folder_); }
 
 private:
+    // Returns once the child runs the program: the pipe closes on its successful exec.
+    static pid_t SpawnAs(uid_t user, char* const argv[])
+    {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return -1;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(user) == 0 && ::setuid(user) == 0)
+                ::execv(argv[0], argv);
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        char ignored;
+        while (::read(ready[0], &ignored, 1) > 0) {
+        }
+        ::close(ready[0]);
+        return child;
+    }
+
     fs::path folder_;
     pid_t pid_ = -1;
 };
@@ -96,6 +128,46 @@ TEST(IsProcessRunning, FindsAProgramWhoseFileWasDeleted)
     sleeper.RemoveProgramFile();
     EXPECT_TRUE(IsProcessRunning(name));
     EXPECT_FALSE(IsProcessRunning(name + " (deleted)"));
+}
+
+// On a shared machine another user's copy of the program is no reason for this user's not to
+// start, whatever the names /proc lets this user read of it.
+TEST(IsProcessRunning, CountsOnlyTheCurrentUsersProcesses)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a program as another user";
+    const std::string name = "VelmoorOther" + std::to_string(::getpid()) + ".exe";
+    const RenamedSleep other(name, kNobody);
+    ASSERT_TRUE(other.Running());
+    ASSERT_EQ(other.ExeName(), name) << "the other user's copy runs";
+    EXPECT_FALSE(IsProcessRunning(name));
+    const RenamedSleep own(name);
+    ASSERT_TRUE(own.Running());
+    EXPECT_TRUE(IsProcessRunning(name));
+}
+
+struct OwnerCase {
+    const char* what;
+    ProcessNames names;
+    bool expected;
+};
+
+TEST(IsUsersProcessNamed, NeedsTheUsersOwnProcess)
+{
+    constexpr unsigned kUser = 1000;
+    constexpr unsigned kOther = 1001;
+    const OwnerCase cases[] = {
+        {"own process, program file", {"vuvedaredod.exe", "", "", kUser}, true},
+        {"own process, kernel name only", {std::nullopt, "game.exe", "", kUser}, true},
+        {"another user's process, program file", {"vuvedaredod.exe", "", "", kOther}, false},
+        {"another user's process, kernel name only", {std::nullopt, "game.exe", "", kOther}, false},
+        {"owner unreadable", {"vuvedaredod.exe", "", "", std::nullopt}, false},
+    };
+    for (const OwnerCase& c : cases) {
+        const std::string fileName = c.names.exeName ? "vuvedaredod.exe" : "game.exe";
+        EXPECT_EQ(IsUsersProcessNamed(c.names, fileName, kUser), c.expected) << c.what;
+    }
 }
 
 struct NamesCase {
@@ -152,6 +224,7 @@ TEST(ProcessList, ReadsOwnNames)
     EXPECT_EQ(*names.exeName, "test_support");
     EXPECT_EQ(names.comm, "test_support");
     EXPECT_EQ(names.argv0Name, "test_support");
+    EXPECT_EQ(names.owner, ::getuid());
 }
 
 }  // namespace

@@ -500,10 +500,10 @@ void CMainWnd::OnDateStampTimer()
 void CMainWnd::StartTrayCacheClearing()
 {
     // The worker touches no member of the launcher: it clears and reports, nothing else.
-    std::thread([] {
+    Platform().Workers().Start([] {
         ClearBrowserCache();
         MessageBox("清除缓存成功", "清除提示", MB_OK);
-    }).detach();
+    });
 }
 
 std::string CMainWnd::GetIniString(const std::string& key, const std::string& def) const
