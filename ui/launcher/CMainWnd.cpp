@@ -123,8 +123,9 @@ int CMainWnd::OnCreate()
     for (int b = 0; b < ButtonCount; ++b)
         ButtonRects[b] = kButtonRects[b];
     WebArea = {471, 227, 1017, 611};
-    const SIZE screen = Platform().ScreenSize();
-    MoveWindow((screen.cx - SkinWidth) / 2, (screen.cy - SkinHeight) / 2, SkinWidth, SkinHeight, FALSE);
+    const RECT screen = Platform().PrimaryMonitor().rect;
+    MoveWindow(screen.left + (screen.Width() - SkinWidth) / 2, screen.top + (screen.Height() - SkinHeight) / 2,
+               SkinWidth, SkinHeight, FALSE);
     g_pMainWnd = this;
     SetWindowText(kLauncherTitle);
     RedrawSkin();
