@@ -391,7 +391,7 @@ void CMainWnd::OnGameOpen()
 {
     if (!GameWindow) {
         auto game = std::make_unique<CVavedGame>();
-        if (game->Create(GameUrl, ServerName)) {
+        if (game->Create({&GameUrl, &ServerName, &PayUrl, &HotKeyName, &MaximisedGame, GetSafeHwnd()})) {
             GameWindow = std::move(game);
             if (MaximisedGame)
                 GameWindow->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
