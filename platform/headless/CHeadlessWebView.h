@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,12 @@ public:
     void SetSilent(bool silent) override { m_silent = silent; }
     void Navigate2(const std::string& url) override;
     void Refresh() override { ++m_refreshes; }
-    void Stop() override { ++m_stops; }
+    void Stop() override
+    {
+        ++m_stops;
+        if (m_onStop)
+            m_onStop();
+    }
     void SetBounds(const RECT& rect) override { m_rect = rect; }
     std::string CurrentUrl() const override { return m_url; }
     bool TranslateAccelerator(const MSG& msg) override;
@@ -43,6 +49,8 @@ public:
     int Refreshes() const { return m_refreshes; }
     int Stops() const { return m_stops; }
     const std::vector<UINT>& OfferedKeys() const { return m_offeredKeys; }
+    // Runs at every Stop, while the view still exists: lets a test see what the host had done by then.
+    void OnStop(std::function<void()> probe) { m_onStop = std::move(probe); }
 
 private:
     std::vector<CHeadlessWebView*>& m_registry;
@@ -56,6 +64,7 @@ private:
     int m_refreshes = 0;
     int m_stops = 0;
     std::vector<UINT> m_offeredKeys;
+    std::function<void()> m_onStop;
 };
 
 }  // namespace velmoor

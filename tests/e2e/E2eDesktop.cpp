@@ -188,8 +188,13 @@ void E2eDesktop::Stop()
 {
     End(m_portal);
     End(m_xvfb);
-    if (!m_home.empty())
-        fs::remove_all(m_home);
+    if (m_home.empty())
+        return;
+    // The engine's own processes may still be writing their storage; what they leave after the
+    // first pass goes in a second.
+    std::error_code error;
+    if (fs::remove_all(m_home, error) == static_cast<std::uintmax_t>(-1))
+        fs::remove_all(m_home, error);
 }
 
 std::vector<std::string> E2eDesktop::BrowserLog() const

@@ -2,8 +2,6 @@
 
 #include "platform/CPlatform.h"
 #include "platform/MessageBox.h"
-#include "web/CJSDispatch.h"
-#include "web/CWebCtrlInterFace.h"
 
 namespace velmoor {
 
@@ -14,9 +12,6 @@ constexpr const char* kExitCaption = "退出提示";
 
 CPayWnd::CPayWnd(CWnd& parent, const std::string& payUrl) : m_parent(parent), m_payUrl(payUrl)
 {
-    m_host = new CWebCtrlInterFace(true);
-    m_host->SetExternal(std::make_unique<CJSDispatch>(this));
-    m_host->AddRef();
     CreateEx(WS_EX_TOOLWINDOW, "", WS_POPUP, {0, 0, 0, 0}, parent.GetSafeHwnd(), 0);
 }
 
@@ -24,7 +19,7 @@ CPayWnd::~CPayWnd()
 {
     if (IsWindow())
         DestroyWindow();
-    ReleaseBrowser();
+    m_web.TearDown();
 }
 
 int CPayWnd::OnCreate()
@@ -32,11 +27,10 @@ int CPayWnd::OnCreate()
     RECT parent;
     m_parent.GetWindowRect(parent);
     PlaceInParent({parent.Width() - kOpenFromRight, kOpenTop});
-    if (!m_browser.CreateControl(*this, {0, 0, kWidth, kHeight}, kBrowserId, this))
+    if (!m_web.Create(*this, {0, 0, kWidth, kHeight}, kBrowserId, this))
         return 0;  // an empty panel that never shows; the game window still closes it
-    m_browser.InstallClientSite(m_host);
-    m_browser.SetSilent(true);
-    m_browser.Navigate(m_payUrl);
+    m_web.SetSilent(true);
+    m_web.Navigate(m_payUrl);
     return 0;
 }
 
@@ -54,17 +48,7 @@ void CPayWnd::FollowParent()
 
 void CPayWnd::OnDestroy()
 {
-    ReleaseBrowser();
-}
-
-void CPayWnd::ReleaseBrowser()
-{
-    if (m_host != nullptr) {
-        CWebCtrlInterFace* host = m_host;
-        m_host = nullptr;
-        host->Release();
-    }
-    m_browser.DestroyWindow();
+    m_web.TearDown();
 }
 
 void CPayWnd::OnClosedBox()
@@ -96,9 +80,7 @@ BOOL CPayWnd::PreTranslateMessage(MSG* msg)
         }
         return TRUE;
     }
-    if (m_browser.Control() != nullptr)
-        m_browser.Control()->TranslateAccelerator(*msg);
-    return FALSE;
+    return m_web.ForwardKey(*msg);
 }
 
 }  // namespace velmoor

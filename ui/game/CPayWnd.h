@@ -3,12 +3,10 @@
 
 #include "platform/CWnd.h"
 #include "platform/IWebView.h"
-#include "web/CWebBrowser.h"
+#include "web/CWebHost.h"
 #include "web/IJSDispatch.h"
 
 namespace velmoor {
-
-class CWebCtrlInterFace;
 
 // The pay panel: a small borderless 238 × 270 panel under the game window's title bar showing
 // the payment page. Owned by the game window, so it stays above it (and only above it) and
@@ -47,13 +45,11 @@ protected:
 private:
     void OnNewWindow3(bool& cancel, const std::string& url) override;
     void OnDocumentComplete(const std::string& url, bool hasDocument) override;
-    void ReleaseBrowser();
 
     CWnd& m_parent;
     std::string m_payUrl;
     POINT m_offset;
-    CWebBrowser m_browser;
-    CWebCtrlInterFace* m_host = nullptr;  // reference counted: deletes itself at the last release
+    CWebHost m_web{true, this};  // no scroll bars; the payment page's window.external reaches this panel
 };
 
 }  // namespace velmoor

@@ -11,7 +11,6 @@
 #include "support/ProcessUtils.h"
 #include "support/SkinDraw.h"
 #include "ui/game/CPayWnd.h"
-#include "web/CWebCtrlInterFace.h"
 
 namespace velmoor {
 
@@ -112,16 +111,12 @@ std::string GameWindowTitle(const std::string& serverName)
     return std::string(CVavedGame::kProductCaption) + "--" + serverName + "(F9刷新)";
 }
 
-CVavedGame::CVavedGame()
-{
-    m_host = new CWebCtrlInterFace(true);  // no scroll bars, and no bridge: game pages get no window.external
-    m_host->AddRef();
-}
+CVavedGame::CVavedGame() = default;
 
 CVavedGame::~CVavedGame()
 {
     ClosePayPanel();
-    ReleaseBrowser();
+    m_web.TearDown();
     if (IsWindow())
         DestroyWindow();
     if (g_pGameWnd == this)
@@ -146,18 +141,12 @@ int CVavedGame::OnCreate()
     MoveWindow(placement.left, placement.top, placement.Width(), placement.Height(), FALSE);
     SetWindowText(kProductCaption);
     g_pGameWnd = this;
-    if (!m_browser.CreateControl(*this, {0, 0, m_clientWidth, m_clientHeight}, kBrowserId, this)) {
-        DestroyWindow();
-        return 0;
-    }
-    m_browser.InstallClientSite(m_host);
-    if (m_browser.Control() == nullptr) {
-        m_browser.DestroyWindow();
+    if (!m_web.Create(*this, {0, 0, m_clientWidth, m_clientHeight}, kBrowserId, this)) {
         DestroyWindow();
         return 0;
     }
     Navigate(Shared(m_shared.gameUrl));
-    m_browser.SetSilent(true);
+    m_web.SetSilent(true);
     PlaceBrowser();
     m_titleFont = std::make_unique<CSkinFont>("宋体", kTitleFontPixels, FontStyle::Regular);
     return 0;
@@ -183,14 +172,14 @@ void CVavedGame::LayoutTitleBarNow()
 
 void CVavedGame::PlaceBrowser()
 {
-    if (m_browser.IsWindow())
-        m_browser.MoveWindow({kBrowserLeft, kBrowserTop, m_clientWidth - kBrowserRight, m_clientHeight - kBrowserBottom});
+    if (m_web.IsWindow())
+        m_web.MoveWindow({kBrowserLeft, kBrowserTop, m_clientWidth - kBrowserRight, m_clientHeight - kBrowserBottom});
 }
 
 void CVavedGame::Navigate(const std::string& url)
 {
-    if (m_browser.Control() != nullptr)
-        m_browser.Navigate(url);
+    if (m_web.IsWindow())
+        m_web.Navigate(url);
 }
 
 // ---- painting ----
@@ -625,23 +614,11 @@ void CVavedGame::OnClose()
         image.Reset();
     m_titleFont.reset();
     ClosePayPanel();
-    ReleaseBrowser();
+    m_web.TearDown();
     HideToolTipIfShown();
     if (g_pGameWnd == this)
         g_pGameWnd = nullptr;
     DestroyWindow();
-}
-
-void CVavedGame::ReleaseBrowser()
-{
-    if (m_host != nullptr) {
-        CWebCtrlInterFace* host = m_host;
-        m_host = nullptr;
-        host->Release();
-    }
-    if (m_browser.Control() != nullptr)
-        m_browser.Control()->Stop();
-    m_browser.DestroyWindow();
 }
 
 void CVavedGame::SetVipInfo(const std::string& text)

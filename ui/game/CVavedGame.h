@@ -12,12 +12,11 @@
 #include "support/CSkinImage.h"
 #include "ui/game/GameGeometry.h"
 #include "ui/game/GameSharedState.h"
-#include "web/CWebBrowser.h"
+#include "web/CWebHost.h"
 
 namespace velmoor {
 
 class CPayWnd;
-class CWebCtrlInterFace;
 
 // What a cache clearing shares between the game window and its two workers. Held by all three,
 // so a worker may go on after the window has closed; workers reach the window only by posting
@@ -115,7 +114,6 @@ private:
     bool IsMaximisedGame() const { return m_shared.maximisedGame != nullptr && *m_shared.maximisedGame != 0; }
     void SetMaximisedGame(bool on);
     std::string Shared(const std::string* value) const { return value ? *value : std::string(); }
-    void ReleaseBrowser();
     void ClosePayPanel();
 
     // Where the customer-service side and the boss-key dialog plug in.
@@ -140,8 +138,7 @@ private:
     Cursor m_cursor = Cursor::Arrow;
     std::shared_ptr<CClearingState> m_clearing = std::make_shared<CClearingState>();
     std::unique_ptr<CSkinFont> m_titleFont;
-    CWebBrowser m_browser;
-    CWebCtrlInterFace* m_host = nullptr;  // reference counted: deletes itself at the last release
+    CWebHost m_web{true, nullptr};  // no scroll bars, and no bridge: game pages get no window.external
     std::unique_ptr<CPayWnd> m_payWnd;
     std::string m_vipInfo;
     std::string m_innerAddress;

@@ -6,8 +6,6 @@
 #include "support/PortalAddress.h"
 #include "ui/launcher/CMainWnd.h"
 #include "ui/launcher/LauncherIds.h"
-#include "web/CJSDispatch.h"
-#include "web/CWebCtrlInterFace.h"
 
 namespace velmoor {
 
@@ -43,16 +41,13 @@ OpenGamePieces SplitOpenGameArgument(const std::string& text)
     return {text.substr(0, bar), text.substr(bar + 1, second - bar - 1), text.substr(second + 1)};
 }
 
-CWebDlg::CWebDlg(CMainWnd*) : CDialog(IDD_ACCESS)
+CWebDlg::CWebDlg(CMainWnd*) : CDialog(IDD_ACCESS), m_web(false, this)  // the page may scroll
 {
-    m_host = new CWebCtrlInterFace(false);  // reference counted: deletes itself at the last release
-    m_host->SetExternal(std::make_unique<CJSDispatch>(this));
-    m_host->AddRef();
 }
 
 CWebDlg::~CWebDlg()
 {
-    if (m_host != nullptr || m_browser.IsWindow() || IsWindow())
+    if (m_web.ClientSite() != nullptr || m_web.IsWindow() || IsWindow())
         OnCancel();
 }
 
@@ -64,18 +59,12 @@ BOOL CWebDlg::OnInitDialog()
         m_pageRect.right = g_pMainWnd->WebArea.right - 4;
         m_pageRect.bottom = g_pMainWnd->WebArea.bottom;
     }
-    if (!m_browser.CreateControl(*this, m_pageRect, kBrowserId, this)) {
-        DestroyWindow();
-        return FALSE;
-    }
-    m_browser.InstallClientSite(m_host);
-    if (m_browser.Control() == nullptr) {
-        m_browser.DestroyWindow();
+    if (!m_web.Create(*this, m_pageRect, kBrowserId, this)) {
         DestroyWindow();
         return FALSE;
     }
     const std::string url = g_pMainWnd ? AccessPageAddress(g_pMainWnd->Uid, g_pMainWnd->Suid) : AccessPageAddress("", "");
-    m_browser.Control()->SetSilent(true);
+    m_web.SetSilent(true);
     m_homeUrl = url;
     NavigateHome();
     m_navigated = true;
@@ -85,31 +74,18 @@ BOOL CWebDlg::OnInitDialog()
 void CWebDlg::NavigateHome()
 {
     // The first navigation happens while the dialog is still hidden; later ones only when shown.
-    if (m_browser.Control() != nullptr && (IsWindowVisible() || !m_navigated))
-        m_browser.Control()->Navigate2(m_homeUrl);
+    if (m_web.IsWindow() && (IsWindowVisible() || !m_navigated))
+        m_web.Navigate(m_homeUrl);
 }
 
 void CWebDlg::Refresh()
 {
-    if (m_browser.Control() != nullptr)
-        m_browser.Control()->Refresh();
-}
-
-void CWebDlg::ReleaseBrowser()
-{
-    if (m_host != nullptr) {
-        CWebCtrlInterFace* host = m_host;
-        m_host = nullptr;
-        host->Release();
-    }
-    if (m_browser.Control() != nullptr)
-        m_browser.Control()->Stop();
-    m_browser.DestroyWindow();  // the control lets its client site go with it
+    m_web.Refresh();
 }
 
 void CWebDlg::OnCancel()
 {
-    ReleaseBrowser();
+    m_web.TearDown();
     if (IsWindow())
         CDialog::OnCancel();  // a modeless dialog's end destroys its window
     if (IsWindow())
@@ -118,10 +94,10 @@ void CWebDlg::OnCancel()
 
 void CWebDlg::OnSize(UINT, int cx, int cy)
 {
-    if (!m_browser.IsWindow())
+    if (!m_web.IsWindow())
         return;
     m_pageRect = {0, 0, cx, cy};
-    m_browser.MoveWindow(m_pageRect);
+    m_web.MoveWindow(m_pageRect);
 }
 
 BOOL CWebDlg::PreTranslateMessage(MSG* msg)
@@ -136,9 +112,7 @@ BOOL CWebDlg::PreTranslateMessage(MSG* msg)
         return TRUE;  // the page cannot be reloaded by the user
     if (msg->wParam == VK_BACK)
         return CDialog::PreTranslateMessage(msg);  // edits text, never navigates back
-    if (m_browser.Control() != nullptr)
-        m_browser.Control()->TranslateAccelerator(*msg);
-    return FALSE;
+    return m_web.ForwardKey(*msg);
 }
 
 void CWebDlg::RequestGame()

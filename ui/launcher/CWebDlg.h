@@ -3,13 +3,12 @@
 
 #include "platform/CDialog.h"
 #include "platform/IWebView.h"
-#include "web/CWebBrowser.h"
+#include "web/CWebHost.h"
 #include "web/IJSDispatch.h"
 
 namespace velmoor {
 
 class CMainWnd;
-class CWebCtrlInterFace;
 
 // The access dialog: the owned pop-up over the launcher's web area that shows the portal's access
 // page. Game links and the page's game-start calls become requests to the launcher to open the
@@ -29,7 +28,7 @@ public:
 
     const std::string& HomeUrl() const { return m_homeUrl; }
     const std::string& LastUrl() const { return m_lastUrl; }
-    CWebBrowser& Browser() { return m_browser; }
+    CWebBrowser& Browser() { return m_web.Browser(); }
 
     // IJSDispatch: what the access page asks of the launcher.
     void OnOpenGameWindowNew(const std::string& a1, const std::string& a2, const std::string& a3,
@@ -57,14 +56,12 @@ private:
 
     void NavigateHome();
     void RequestGame();
-    void ReleaseBrowser();
 
-    CWebBrowser m_browser;
+    CWebHost m_web;
     RECT m_pageRect;
     std::string m_homeUrl;
     std::string m_lastUrl;
     bool m_navigated = false;
-    CWebCtrlInterFace* m_host = nullptr;
 };
 
 // The access page's address for the user ids, each percent-encoded in the query.
