@@ -186,9 +186,9 @@ void CHeadlessPlatform::PressHotKey(UINT modifiers, UINT vk)
     PumpMessages();
 }
 
-void CHeadlessPlatform::MouseMove(CWnd& wnd, int x, int y)
+void CHeadlessPlatform::MouseMove(CWnd& wnd, int x, int y, UINT flags)
 {
-    DispatchPointer({wnd.GetSafeHwnd(), WM_MOUSEMOVE, 0, MakeLParam(x, y)});
+    DispatchPointer({wnd.GetSafeHwnd(), WM_MOUSEMOVE, flags, MakeLParam(x, y)});
     PumpMessages();
 }
 

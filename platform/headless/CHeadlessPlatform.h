@@ -79,7 +79,8 @@ public:
     void PressHotKey(UINT modifiers, UINT vk);
 
     // Input, delivered as the message pump delivers it.
-    void MouseMove(CWnd& wnd, int x, int y);
+    // `flags`: MK_* buttons held (MK_LBUTTON 1 drags).
+    void MouseMove(CWnd& wnd, int x, int y, UINT flags = 0);
     void LButtonDown(CWnd& wnd, int x, int y);
     void LButtonUp(CWnd& wnd, int x, int y);
     void LButtonDblClk(CWnd& wnd, int x, int y);

@@ -338,6 +338,7 @@ void CVavedGame::OnMouseLeave()
 
 void CVavedGame::OnLButtonDown(UINT, POINT point)
 {
+    m_pressed = ElementAt(point);
     const auto& r = m_layout.rects;
     for (GameElement e : {kMinimise, kMaximise, kClose}) {
         if (PtInRect(r[e], point) && m_hover[e] == 1) {
@@ -356,6 +357,12 @@ void CVavedGame::OnLButtonDown(UINT, POINT point)
 void CVavedGame::OnLButtonUp(UINT, POINT point)
 {
     m_dragPending = false;
+    // A click is a press and a release on the same element: releasing on a button pressed
+    // elsewhere does nothing.
+    const GameElement pressed = m_pressed;
+    m_pressed = kNoElement;
+    if (pressed == kNoElement || ElementAt(point) != pressed)
+        return;
     const auto& r = m_layout.rects;
     for (GameElement e : {kServer, kClearCache, kBossKey, kPay}) {
         if (PtInRect(r[e], point) && m_hover[e] == 1) {

@@ -130,6 +130,7 @@ private:
     TitleBarLayout m_layout;
     std::array<int, kElementCount> m_hover{};
     GameElement m_hovered = kNoElement;
+    GameElement m_pressed = kNoElement;  // where the left button went down
     bool m_tracking = false;
     bool m_toolTipShown = false;
     bool m_dragPending = false;  // pressed in the drag band, not yet moved far enough
