@@ -61,6 +61,7 @@ public:
     bool IsClearing() const { return m_clearing->clearing; }
     std::shared_ptr<const CClearingState> Clearing() const { return m_clearing; }
     CPayWnd* PayPanel() const { return m_payWnd.get(); }
+    IWebView* GamePage() const { return m_web.Control(); }
     SIZE ClientSize() const { return {m_clientWidth, m_clientHeight}; }
     // Draws the whole client area as WM_PAINT does.
     void Paint(cairo_t* cr);
