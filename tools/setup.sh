@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # display, screenshots and desktop tools the tests drive
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils dbus-x11 openssl python3
+  # a window manager and a second monitor for the game window's desktop test
+  openbox x11-xserver-utils
   # fonts: the skin's captions are Chinese
   fonts-wqy-zenhei fonts-wqy-microhei fonts-dejavu-core
   # icon theme the window and tray icons live in

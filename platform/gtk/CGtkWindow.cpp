@@ -449,10 +449,19 @@ gboolean CGtkWindow::OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gp
         // Configure events for positions the program set itself, possibly stale ones, are not
         // moves by the user.
         --me->m_pendingConfigures;
-        if (same)
+        if (same) {
             me->m_pendingConfigures = 0;
+            // Children were placed when the size was asked for, but a child cannot be larger
+            // than its window is yet: now that the window has the size, they are placed again.
+            if (me->m_wnd.IsWindow() && (event->width != me->m_configured.cx || event->height != me->m_configured.cy)) {
+                me->m_configured = {event->width, event->height};
+                me->m_wnd.SendMessage(WM_SIZE, me->m_wnd.IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                                      MakeLParam(event->width, event->height));
+            }
+        }
         return FALSE;
     }
+    me->m_configured = {event->width, event->height};
     me->m_bounds = now;
     me->m_requested = now;
     me->ApplyMinSize(now);

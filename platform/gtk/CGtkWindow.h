@@ -69,6 +69,7 @@ private:
     RECT m_bounds;
     RECT m_requested;
     int m_pendingConfigures = 0;
+    SIZE m_configured;  // the size of the last configure event
     SIZE m_minTrack;
     GtkWidget* m_toolTip = nullptr;
     GtkWidget* m_toolTipLabel = nullptr;

@@ -69,14 +69,19 @@ protected:
 
     static IWebView* GameView() { return Game() != nullptr ? Game()->GamePage() : nullptr; }
 
-    // Pointer input through the X server, at a point of the game window's client area.
+    // Pointer input at a point of the game window's client area, delivered as the backend
+    // delivers what X reports (hit test, then client or frame message). Motion injected with
+    // XTest reaches a window of this process only now and then on a loaded machine, so the
+    // run does not depend on it; the launcher's desktop test covers GTK's own pointer events.
     static void Pointer(const std::string& action, POINT client)
     {
-        RECT r;
-        Game()->GetWindowRect(r);
-        const std::string cmd = "xdotool mousemove " + std::to_string(r.left + client.x) + " " +
-                                std::to_string(r.top + client.y) + (action.empty() ? "" : " " + action);
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const HWND hwnd = Game()->GetSafeHwnd();
+        Platform().DispatchPointer({hwnd, WM_MOUSEMOVE, 0, MakeLParam(client.x, client.y)});
+        if (action == "click 1") {
+            Platform().DispatchPointer({hwnd, WM_LBUTTONDOWN, 1, MakeLParam(client.x, client.y)});
+            Platform().DispatchPointer({hwnd, WM_LBUTTONUP, 0, MakeLParam(client.x, client.y)});
+        }
+        WaitFor([] { return false; }, 0.1);
     }
 
     static POINT Centre(GameElement e)
@@ -140,7 +145,8 @@ TEST_F(GameWindowE2e, PlayingTheGame)
 
     // Restore by the title-bar button: back to 1300 × 820 centred.
     Pointer("", Centre(kMaximise));
-    ASSERT_TRUE(WaitFor([] { return Game()->HoverState(kMaximise) == 1; }));
+    ASSERT_TRUE(WaitFor([] { return Game()->HoverState(kMaximise) == 1; }))
+        << "hovered " << Game()->Hovered() << " at " << Centre(kMaximise).x << "," << Centre(kMaximise).y;
     Pointer("click 1", Centre(kMaximise));
     ASSERT_TRUE(WaitFor([] { return g_pMainWnd->MaximisedGame == 0; }));
     game->GetWindowRect(r);
@@ -191,7 +197,9 @@ TEST_F(GameWindowE2e, PlayingTheGame)
     Pointer("click 1", Centre(kPay));
     ASSERT_TRUE(WaitFor([] { return Game()->PayPanel() != nullptr && Game()->PayPanel()->IsWindowVisible(); }, 60));
     Shot("game-pay-panel");
-    Game()->PayPanel()->OnClosedBox();
+    // The page's own close button calls "closedBox" through window.external.
+    ASSERT_NE(Game()->PayPanel()->Page(), nullptr);
+    Eval(*Game()->PayPanel()->Page(), "document.getElementById('close').click(); 1");
     ASSERT_TRUE(WaitFor([] { return Game()->PayPanel() == nullptr; }));
 
     // The clear-cache button shows the clearing image and the spinner, then the message, which

@@ -32,6 +32,7 @@ public:
     void PlaceInParent(POINT offset);
     void FollowParent();
     POINT OffsetInParent() const { return m_offset; }
+    IWebView* Page() const { return m_web.Control(); }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
