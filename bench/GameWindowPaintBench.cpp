@@ -1,5 +1,5 @@
 // Paint time of the game window at 1300 × 820: a title-bar repaint (what every hover or press
-// change costs) and a whole-window repaint (a resize or a maximise toggle).
+// change costs), a whole-window repaint, and the first paint after a size change.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -63,11 +63,23 @@ void WholeWindowRepaint(benchmark::State& state)
         f.Paint(0);
 }
 
+// The first paint at a new size (a border drag) composes the stretched skin again.
+void RepaintAfterResize(benchmark::State& state)
+{
+    GameFixture f;
+    int frame = 0;
+    for (auto _ : state) {
+        f.game.MoveWindow(310, 111, (frame++ & 1) ? 1300 : 1299, 820, FALSE);
+        f.Paint(0);
+    }
+}
+
 }  // namespace
 
 // Five repetitions report mean, median and spread; the goals are medians under 1 ms (title
 // bar) and 2 ms (whole window).
 BENCHMARK(TitleBarRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(WholeWindowRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(RepaintAfterResize)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 BENCHMARK_MAIN();

@@ -117,6 +117,7 @@ CVavedGame::~CVavedGame()
 {
     ClosePayPanel();
     m_web.TearDown();
+    ReleaseBackdrop();
     if (IsWindow())
         DestroyWindow();
     if (g_pGameWnd == this)
@@ -186,16 +187,47 @@ void CVavedGame::Navigate(const std::string& url)
 
 void CVavedGame::Paint(cairo_t* cr)
 {
+    // What changes only with the size or the server name (the stretched skin, the logo and the
+    // caption) is composed once; a repaint copies it and draws the buttons over it.
+    const std::string server = Shared(m_shared.serverName);
+    if (m_backdrop == nullptr || m_backdropSize.cx != m_clientWidth || m_backdropSize.cy != m_clientHeight ||
+        m_backdropCaption != server)
+        ComposeBackdrop(server);
+    if (m_backdrop != nullptr) {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, m_backdrop, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    DrawTitleBar(cr);
+}
+
+void CVavedGame::ComposeBackdrop(const std::string& server)
+{
+    ReleaseBackdrop();
+    if (m_clientWidth <= 0 || m_clientHeight <= 0)
+        return;
+    m_backdrop = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_clientWidth, m_clientHeight);
+    m_backdropSize = {m_clientWidth, m_clientHeight};
+    m_backdropCaption = server;
+    cairo_t* cr = cairo_create(m_backdrop);
     const CSkinImage& bg = m_images[Background];
     if (!bg.IsEmpty()) {
         DrawImagePart(cr, bg, {0, 0, m_clientWidth, kTitleBarHeight}, {0, 0, bg.Width(), kTitleBarHeight});
         DrawImagePart(cr, bg, {0, kTitleBarHeight, m_clientWidth, m_clientHeight}, {0, kTitleBarHeight, bg.Width(), bg.Height()});
     }
     DrawImage(cr, m_images[Logo], kLogoRect);
-    DrawTitleBar(cr);
-    const std::string server = Shared(m_shared.serverName);
     if (!server.empty() && m_titleFont)
         DrawString(cr, GameWindowTitle(server), *m_titleFont, kCaptionOrigin, kCaptionColour);
+    cairo_destroy(cr);
+}
+
+void CVavedGame::ReleaseBackdrop()
+{
+    if (m_backdrop != nullptr)
+        cairo_surface_destroy(m_backdrop);
+    m_backdrop = nullptr;
 }
 
 void CVavedGame::DrawTitleBar(cairo_t* cr) const
@@ -620,6 +652,7 @@ void CVavedGame::OnClose()
     for (CSkinImage& image : m_images)
         image.Reset();
     m_titleFont.reset();
+    ReleaseBackdrop();
     ClosePayPanel();
     m_web.TearDown();
     HideToolTipIfShown();

@@ -112,6 +112,8 @@ private:
     void StartClearing();
     void OnClearingChanged();
     void DrawTitleBar(cairo_t* cr) const;
+    void ComposeBackdrop(const std::string& server);
+    void ReleaseBackdrop();
     bool IsMaximisedGame() const { return m_shared.maximisedGame != nullptr && *m_shared.maximisedGame != 0; }
     void SetMaximisedGame(bool on);
     std::string Shared(const std::string* value) const { return value ? *value : std::string(); }
@@ -140,6 +142,9 @@ private:
     Cursor m_cursor = Cursor::Arrow;
     std::shared_ptr<CClearingState> m_clearing = std::make_shared<CClearingState>();
     std::unique_ptr<CSkinFont> m_titleFont;
+    cairo_surface_t* m_backdrop = nullptr;  // skin, logo and caption at the current size
+    SIZE m_backdropSize;
+    std::string m_backdropCaption;
     CWebHost m_web{true, nullptr};  // no scroll bars, and no bridge: game pages get no window.external
     std::unique_ptr<CPayWnd> m_payWnd;
     std::string m_vipInfo;
