@@ -297,6 +297,10 @@ void CGtkWindow::ApplyMinSize(const RECT& bounds)
     GdkGeometry geometry{};
     geometry.min_width = std::max(1, std::min(m_minTrack.cx, bounds.Width()));
     geometry.min_height = std::max(1, std::min(m_minTrack.cy, bounds.Height()));
+    // New hints make GTK configure the window again, which would cut short a resize under way.
+    if (geometry.min_width == m_appliedMin.cx && geometry.min_height == m_appliedMin.cy)
+        return;
+    m_appliedMin = {geometry.min_width, geometry.min_height};
     gtk_window_set_geometry_hints(GTK_WINDOW(m_window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
 }
 

@@ -71,6 +71,7 @@ private:
     int m_pendingConfigures = 0;
     SIZE m_configured;  // the size of the last configure event
     SIZE m_minTrack;
+    SIZE m_appliedMin;
     GtkWidget* m_toolTip = nullptr;
     GtkWidget* m_toolTipLabel = nullptr;
     bool m_iconic = false;
