@@ -328,7 +328,13 @@ TEST_F(GameWindow, DragsAndResizesOnlyWhileNotMaximised)
         Move(e.at);
         EXPECT_EQ(Native().CurrentCursor(), e.cursor) << e.edge;
         Down(e.at);
+        platform->DispatchPointer({game->GetSafeHwnd(), WM_LBUTTONUP, 0, MakeLParam(e.at.x, e.at.y)});
+        EXPECT_EQ(Native().ResizeDrags(), expected) << "a press and release without moving resizes nothing";
+        Down(e.at);
+        Move({e.at.x + 1, e.at.y + 1}, 1);
+        Move({e.at.x - 10, e.at.y - 10}, 1);
         expected.push_back(e.edge);
+        EXPECT_EQ(Native().ResizeDrags(), expected) << e.edge;
     }
     EXPECT_EQ(Native().ResizeDrags(), expected);
     Move({600, 400});
@@ -341,6 +347,7 @@ TEST_F(GameWindow, DragsAndResizesOnlyWhileNotMaximised)
     Move({0, 400});
     EXPECT_EQ(Native().CurrentCursor(), Cursor::SizeWE) << "the cursors still show";
     Down({0, 400});
+    Move({20, 420}, 1);
     EXPECT_EQ(Native().MoveDrags(), 1);
     EXPECT_EQ(Native().ResizeDrags(), expected) << "no drags while maximised";
 }

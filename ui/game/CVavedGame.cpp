@@ -380,15 +380,13 @@ void CVavedGame::OnLButtonDown(UINT, POINT point)
     }
     if (PtInRect(r[kVipBadge], point) && HasUserRecord())
         OnVipBadgeClick();
-    if (PtInRect(m_layout.dragBand, point) && !IsMaximisedGame()) {
-        m_dragPending = true;
-        m_dragFrom = point;
-    }
+    if (PtInRect(m_layout.dragBand, point) && !IsMaximisedGame())
+        ArmDrag(SC_DRAGMOVE, ClientToScreen(point));
 }
 
 void CVavedGame::OnLButtonUp(UINT, POINT point)
 {
-    m_dragPending = false;
+    m_pendingDrag = 0;
     // A click is a press and a release on the same element: releasing on a button pressed
     // elsewhere does nothing.
     const GameElement pressed = m_pressed;
@@ -414,7 +412,7 @@ void CVavedGame::OnLButtonUp(UINT, POINT point)
 
 void CVavedGame::OnLButtonDblClk(UINT, POINT point)
 {
-    m_dragPending = false;
+    m_pendingDrag = 0;
     if (PtInRect(m_layout.dragBand, point))
         ToggleMaximise();
 }
@@ -551,7 +549,33 @@ void CVavedGame::OnNcLButtonDown(int hitTest, POINT screen)
         return;
     const WPARAM command = SizeCommandForHitTest(hitTest);
     if (command != 0)
-        SendMessage(WM_SYSCOMMAND, command, MakeLParam(screen.x, screen.y));
+        ArmDrag(command, screen);
+}
+
+void CVavedGame::OnNcLButtonUp(int, POINT)
+{
+    m_pendingDrag = 0;
+}
+
+void CVavedGame::ArmDrag(WPARAM command, POINT screen)
+{
+    m_pendingDrag = command;
+    m_dragFrom = screen;
+}
+
+// Moves and resizes start once the pressed pointer has moved a little, so a double click on the
+// title bar still reaches the window, and the window manager takes over a drag that is really
+// under way.
+void CVavedGame::FollowPendingDrag(POINT screen)
+{
+    if (m_pendingDrag == 0)
+        return;
+    if (std::abs(screen.x - m_dragFrom.x) < kDragThreshold && std::abs(screen.y - m_dragFrom.y) < kDragThreshold)
+        return;
+    const WPARAM command = m_pendingDrag;
+    m_pendingDrag = 0;
+    ReleaseCapture();
+    SendMessage(WM_SYSCOMMAND, command, MakeLParam(m_dragFrom.x, m_dragFrom.y));
 }
 
 void CVavedGame::OnGetMinMaxInfo(MINMAXINFO* info)
@@ -572,16 +596,10 @@ BOOL CVavedGame::PreTranslateMessage(MSG* msg)
         return TRUE;
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_F9)
         Navigate(Shared(m_shared.gameUrl));  // the key goes on to the page as well
-    if (msg->message == WM_MOUSEMOVE && m_dragPending && (msg->wParam & kLeftButtonDown) != 0) {
-        // The title bar drags once the pressed pointer moves, so a double click there still
-        // reaches the window instead of the window manager's move.
-        const POINT p{GetXLParam(msg->lParam), GetYLParam(msg->lParam)};
-        if (std::abs(p.x - m_dragFrom.x) >= kDragThreshold || std::abs(p.y - m_dragFrom.y) >= kDragThreshold) {
-            m_dragPending = false;
-            ReleaseCapture();
-            SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE);
-        }
-    }
+    if (msg->message == WM_MOUSEMOVE && (msg->wParam & kLeftButtonDown) != 0)
+        FollowPendingDrag(ClientToScreen({GetXLParam(msg->lParam), GetYLParam(msg->lParam)}));
+    else if (msg->message == WM_NCMOUSEMOVE)
+        FollowPendingDrag({GetXLParam(msg->lParam), GetYLParam(msg->lParam)});
     return CWnd::PreTranslateMessage(msg);
 }
 

@@ -81,6 +81,7 @@ protected:
     LRESULT OnNcHitTest(POINT screen) override;
     BOOL OnSetCursor(int hitTest, UINT message) override;
     void OnNcLButtonDown(int hitTest, POINT screen) override;
+    void OnNcLButtonUp(int hitTest, POINT screen) override;
     void OnGetMinMaxInfo(MINMAXINFO* info) override;
 
 private:
@@ -108,6 +109,8 @@ private:
     void OnElementClicked(GameElement element);
     void ConfirmLeaveGame();
     void ToggleMaximise();
+    void ArmDrag(WPARAM command, POINT screen);
+    void FollowPendingDrag(POINT screen);
     void OnPayButton();
     void StartClearing();
     void OnClearingChanged();
@@ -136,8 +139,8 @@ private:
     GameElement m_pressed = kNoElement;  // where the left button went down
     bool m_tracking = false;
     bool m_toolTipShown = false;
-    bool m_dragPending = false;  // pressed in the drag band, not yet moved far enough
-    POINT m_dragFrom;
+    WPARAM m_pendingDrag = 0;  // the move or resize a press asked for, until the pointer moves
+    POINT m_dragFrom;          // where that press was, in screen coordinates
     bool m_flashing = false;  // the badge flashes: it is neither painted nor hovered
     Cursor m_cursor = Cursor::Arrow;
     std::shared_ptr<CClearingState> m_clearing = std::make_shared<CClearingState>();
