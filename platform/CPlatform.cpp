@@ -1,5 +1,6 @@
 #include "platform/CPlatform.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +185,75 @@ void CPlatform::SetSessionEndHandler(std::function<void()> handler)
         m_watchingSessionEnd = true;
         WatchSessionEnd();
     }
+}
+
+MonitorInfo CPlatform::PrimaryMonitor()
+{
+    constexpr RECT kFallbackScreen{0, 0, 1024, 768};
+    const std::vector<MonitorInfo> monitors = Monitors();
+    if (monitors.empty())
+        return {kFallbackScreen, kFallbackScreen, true};
+    const auto primary = std::find_if(monitors.begin(), monitors.end(), [](const MonitorInfo& m) { return m.primary; });
+    return primary != monitors.end() ? *primary : monitors.front();
+}
+
+namespace {
+long long OverlapArea(const RECT& a, const RECT& b)
+{
+    const int w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? static_cast<long long>(w) * h : 0;
+}
+}  // namespace
+
+MonitorInfo CPlatform::MonitorFromRect(const RECT& rect)
+{
+    MonitorInfo best = PrimaryMonitor();
+    long long bestArea = OverlapArea(best.rect, rect);
+    for (const MonitorInfo& m : Monitors()) {
+        const long long area = OverlapArea(m.rect, rect);
+        if (area > bestArea) {
+            best = m;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+SIZE CPlatform::ScreenSize()
+{
+    const RECT r = PrimaryMonitor().rect;
+    return {r.Width(), r.Height()};
+}
+
+bool CPlatform::DispatchPointer(const MSG& msg)
+{
+    CWnd* wnd = FromHandle(msg.hwnd);
+    if (wnd == nullptr)
+        return true;
+    RECT bounds;
+    wnd->GetWindowRect(bounds);
+    const LPARAM screen = MakeLParam(GetXLParam(msg.lParam) + bounds.left, GetYLParam(msg.lParam) + bounds.top);
+    const LRESULT hit = wnd->SendMessage(WM_NCHITTEST, 0, screen);
+    if (FromHandle(msg.hwnd) != wnd)
+        return true;
+    if (msg.message == WM_MOUSEMOVE) {
+        wnd->SendMessage(WM_SETCURSOR, msg.hwnd, MakeLParam(static_cast<int>(hit), static_cast<int>(msg.message)));
+        if (FromHandle(msg.hwnd) != wnd)
+            return true;
+    }
+    if (hit == HTNOWHERE || hit == HTCLIENT)
+        return DispatchInput(msg);
+    // On the window's frame: the non-client message, with the hit code and the screen point.
+    UINT frameMessage = 0;
+    switch (msg.message) {
+    case WM_MOUSEMOVE: frameMessage = WM_NCMOUSEMOVE; break;
+    case WM_LBUTTONDOWN: frameMessage = WM_NCLBUTTONDOWN; break;
+    case WM_LBUTTONUP: frameMessage = WM_NCLBUTTONUP; break;
+    case WM_LBUTTONDBLCLK: frameMessage = WM_NCLBUTTONDBLCLK; break;
+    default: return DispatchInput(msg);
+    }
+    return DispatchInput({msg.hwnd, frameMessage, static_cast<WPARAM>(hit), screen});
 }
 
 void CPlatform::NotifySessionEnd()

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/CTrayIcon.h"
 #include "platform/CWorkerThreads.h"
@@ -34,6 +35,14 @@ constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+
+// One monitor in root-window coordinates: its whole rectangle and the part not taken by panels
+// and task bars (the work area).
+struct MonitorInfo {
+    RECT rect;
+    RECT workArea;
+    bool primary = false;
+};
 
 struct WindowParams {
     DWORD style = WS_POPUP;
@@ -91,6 +100,10 @@ public:
     // Delivers input to a window the way the message pump does: PreTranslateMessage along the
     // owner chain first, then the window procedure. Returns true when something swallowed it.
     bool DispatchInput(const MSG& msg);
+    // Delivers a mouse message (client coordinates) as the window system does: the window's
+    // hit test decides whether it is a client message or, on its frame, the non-client one
+    // (with the hit code and the screen point); moves also ask the window for its cursor.
+    bool DispatchPointer(const MSG& msg);
     // Drains the posted-message queue (called by the backend's loop on the UI thread).
     void DrainPosted();
     bool HasPosted();
@@ -106,7 +119,14 @@ public:
     // checked here for every backend: anything else could start an arbitrary handler. False when
     // refused or not opened.
     bool OpenUrl(const std::string& url);
-    virtual SIZE ScreenSize() = 0;                       // primary monitor
+    // The monitors as the window system lists them (empty when it lists none).
+    virtual std::vector<MonitorInfo> Monitors() = 0;
+    // The primary monitor; the first listed when none is marked; a 1024 × 768 one at (0, 0)
+    // when there is none at all.
+    MonitorInfo PrimaryMonitor();
+    // The monitor that holds most of `rect`; the primary one when `rect` is on none.
+    MonitorInfo MonitorFromRect(const RECT& rect);
+    SIZE ScreenSize();  // the primary monitor's size
     virtual bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
     virtual bool UnregisterHotKey(HWND hwnd, int id) = 0;
     // Called on the UI thread when the session ends or the process is asked to terminate. The

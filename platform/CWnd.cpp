@@ -43,7 +43,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& windowName, DWORD style, c
     }
     if (m_hWnd == kNoWindow)
         return FALSE;
-    SendMessage(WM_SIZE, 0, MakeLParam(m_rect.Width(), m_rect.Height()));
+    MINMAXINFO limits{};
+    SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    if (m_native && (limits.ptMinTrackSize.x > 0 || limits.ptMinTrackSize.y > 0))
+        m_native->SetMinTrackSize({limits.ptMinTrackSize.x, limits.ptMinTrackSize.y});
+    SendMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(m_rect.Width(), m_rect.Height()));
     SendMessage(WM_MOVE, 0, MakeLParam(m_rect.left, m_rect.top));
     if (m_hWnd != kNoWindow && (style & WS_VISIBLE) != 0)
         ShowWindow(SW_SHOW);
@@ -81,7 +85,30 @@ BOOL CWnd::ShowWindow(int showCommand)
         m_visible = show;
     }
     m_native->Show(showCommand);
+    if (showCommand == SW_MAXIMIZE)
+        Maximise();
+    else if (showCommand == SW_RESTORE)
+        Restore();
     return wasVisible;
+}
+
+// Maximising is the program's own: the window covers the work area of its monitor, so panels
+// and task bars stay visible, and the same happens with any window manager or none.
+void CWnd::Maximise()
+{
+    if (!m_zoomed) {
+        m_restoreRect = m_rect;
+        m_zoomed = true;
+    }
+    ApplyBounds(Platform().MonitorFromRect(m_rect).workArea, true);
+}
+
+void CWnd::Restore()
+{
+    if (!m_zoomed || m_native->IsIconic())
+        return;
+    m_zoomed = false;
+    ApplyBounds(m_restoreRect, true);
 }
 
 BOOL CWnd::IsWindowVisible() const
@@ -96,7 +123,7 @@ BOOL CWnd::IsIconic() const
 
 BOOL CWnd::IsZoomed() const
 {
-    return m_hWnd != kNoWindow && m_native->IsZoomed();
+    return m_hWnd != kNoWindow && (m_zoomed || m_native->IsZoomed());
 }
 
 void CWnd::SetWindowText(const std::string& text)
@@ -124,7 +151,7 @@ void CWnd::ApplyBounds(const RECT& rect, bool tellBackend)
     if (tellBackend && m_native)
         m_native->SetBounds(rect);
     if (sized)
-        SendMessage(WM_SIZE, 0, MakeLParam(rect.Width(), rect.Height()));
+        SendMessage(WM_SIZE, IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED, MakeLParam(rect.Width(), rect.Height()));
     if (moved && m_hWnd != kNoWindow)
         SendMessage(WM_MOVE, 0, MakeLParam(rect.left, rect.top));
 }
@@ -136,7 +163,28 @@ void CWnd::OnNativeBoundsChanged(const RECT& screenRect)
 
 void CWnd::OnNativeStateChanged()
 {
-    SendMessage(WM_SIZE, IsIconic() ? 1 : (IsZoomed() ? 2 : 0), MakeLParam(m_rect.Width(), m_rect.Height()));
+    SendMessage(WM_SIZE, IsIconic() ? SIZE_MINIMIZED : (IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED),
+                MakeLParam(m_rect.Width(), m_rect.Height()));
+}
+
+void CWnd::OnNativeMouseLeave()
+{
+    if (!m_trackingLeave)
+        return;
+    m_trackingLeave = false;
+    SendMessage(WM_MOUSELEAVE);
+}
+
+void CWnd::ShowToolTip(const std::string& text, POINT screenPoint)
+{
+    if (m_native)
+        m_native->ShowToolTip(text, screenPoint);
+}
+
+void CWnd::HideToolTip()
+{
+    if (m_native)
+        m_native->HideToolTip();
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -254,6 +302,13 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnHotKey(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF), static_cast<UINT>((lParam >> 16) & 0xFFFF));
         return 0;
     case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
+    case WM_MOUSELEAVE: OnMouseLeave(); return 0;
+    case WM_NCHITTEST: return OnNcHitTest(PointOf(lParam));
+    case WM_SETCURSOR:
+        return OnSetCursor(static_cast<std::int16_t>(lParam & 0xFFFF), static_cast<UINT>((lParam >> 16) & 0xFFFF));
+    case WM_NCLBUTTONDOWN: OnNcLButtonDown(static_cast<int>(wParam), PointOf(lParam)); return 0;
+    case WM_NCLBUTTONUP: OnNcLButtonUp(static_cast<int>(wParam), PointOf(lParam)); return 0;
+    case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     default: return DefWindowProc(message, wParam, lParam);
     }
 }
@@ -266,6 +321,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CWnd::OnSysCommand(UINT id, LPARAM)
 {
     switch (id & 0xFFF0) {
+    case SC_SIZE:
+        if (m_native)
+            m_native->BeginResizeDrag(static_cast<int>(id & 0x000F));
+        break;
     case SC_MOVE:
         if (m_native)
             m_native->BeginMoveDrag();

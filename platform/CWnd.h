@@ -58,6 +58,12 @@ public:
     void InvalidateRect(const RECT* rect);
     void SetCursor(Cursor cursor);
     void ReleaseCapture();
+    // TrackMouseEvent(TME_LEAVE): one WM_MOUSELEAVE when the pointer next leaves the window.
+    void TrackMouseLeave() { m_trackingLeave = true; }
+    void ShowToolTip(const std::string& text, POINT screenPoint);
+    void HideToolTip();
+    POINT ScreenToClient(POINT screen) const { return {screen.x - m_rect.left, screen.y - m_rect.top}; }
+    POINT ClientToScreen(POINT client) const { return {client.x + m_rect.left, client.y + m_rect.top}; }
     void SetIconPng(std::span<const unsigned char> png);
     // Pushes a whole-window picture with per-pixel alpha (the layered-window update).
     void UpdateLayeredWindow(cairo_surface_t* argb32);
@@ -70,6 +76,8 @@ public:
     void OnNativeBoundsChanged(const RECT& screenRect);
     // Backend report: the window became visible or hidden by the window system (minimise ...).
     void OnNativeStateChanged();
+    // Backend report: the pointer left the window.
+    void OnNativeMouseLeave();
     INativeWindow* Native() const { return m_native.get(); }
 
 protected:
@@ -93,11 +101,21 @@ protected:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam) { return FALSE; }
     virtual void OnHotKey(UINT id, UINT modifiers, UINT vk) {}
     virtual void OnSysCommand(UINT id, LPARAM lParam);
+    virtual void OnMouseLeave() {}
+    // Hit test of a screen point: HTCLIENT, or where on the frame it is (HTLEFT ...).
+    virtual LRESULT OnNcHitTest(POINT screen) { return HTCLIENT; }
+    // True when the handler set the cursor.
+    virtual BOOL OnSetCursor(int hitTest, UINT message) { return FALSE; }
+    virtual void OnNcLButtonDown(int hitTest, POINT screen) {}
+    virtual void OnNcLButtonUp(int hitTest, POINT screen) {}
+    virtual void OnGetMinMaxInfo(MINMAXINFO* info) {}
     // Last call on a window object after its window is gone; self-deleting windows delete here.
     virtual void PostNcDestroy() {}
 
 private:
     void ApplyBounds(const RECT& rect, bool tellBackend);
+    void Maximise();
+    void Restore();
 
     HWND m_hWnd = kNoWindow;
     HWND m_owner = kNoWindow;
@@ -107,6 +125,9 @@ private:
     RECT m_rect;
     std::string m_text;
     bool m_visible = false;
+    bool m_zoomed = false;
+    bool m_trackingLeave = false;
+    RECT m_restoreRect;  // where a restore puts a maximised window
     std::unique_ptr<INativeWindow> m_native;
 };
 

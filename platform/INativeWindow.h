@@ -26,7 +26,15 @@ public:
     virtual void UpdateLayered(cairo_surface_t* argb32) = 0;
     // Double-buffered windows: ask for a WM_PAINT of `rect` (client coordinates; null: whole).
     virtual void Invalidate(const RECT* rect) = 0;
+    // The window manager moves the window, or resizes it by the edge or corner `edge` (WMSZ_*),
+    // following the pointer from the current press.
     virtual void BeginMoveDrag() = 0;
+    virtual void BeginResizeDrag(int edge) = 0;
+    // The user cannot drag the window smaller than this (0 × 0: no limit).
+    virtual void SetMinTrackSize(SIZE size) = 0;
+    // A tool tip near `screenPoint`; HideToolTip takes it away.
+    virtual void ShowToolTip(const std::string& text, POINT screenPoint) = 0;
+    virtual void HideToolTip() = 0;
     virtual void SetCursor(Cursor cursor) = 0;
     virtual void SetForeground() = 0;
     virtual void SetFocus() = 0;

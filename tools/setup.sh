@@ -14,9 +14,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # display, screenshots and desktop tools the tests drive
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils dbus-x11 openssl python3
-  openbox
   # a system tray (XEmbed) and the D-Bus tray's test watcher
   trayer python3-gi
+  # a window manager for the desktop tests
+  openbox x11-xserver-utils
   # fonts: the skin's captions are Chinese
   fonts-wqy-zenhei fonts-wqy-microhei fonts-dejavu-core
   # icon theme the window and tray icons live in

@@ -210,17 +210,24 @@ bool CGtkPlatform::OpenWebAddress(const std::string& url)
     return ok;
 }
 
-SIZE CGtkPlatform::ScreenSize()
+std::vector<MonitorInfo> CGtkPlatform::Monitors()
 {
+    std::vector<MonitorInfo> monitors;
     GdkDisplay* display = gdk_display_get_default();
-    GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
-    if (monitor == nullptr && display != nullptr)
-        monitor = gdk_display_get_monitor(display, 0);
-    if (monitor == nullptr)
-        return {1024, 768};
-    GdkRectangle geometry;
-    gdk_monitor_get_geometry(monitor, &geometry);
-    return {geometry.width, geometry.height};
+    if (display == nullptr)
+        return monitors;
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        GdkRectangle geometry;
+        GdkRectangle work;
+        gdk_monitor_get_geometry(monitor, &geometry);
+        gdk_monitor_get_workarea(monitor, &work);
+        monitors.push_back({{geometry.x, geometry.y, geometry.x + geometry.width, geometry.y + geometry.height},
+                            {work.x, work.y, work.x + work.width, work.y + work.height},
+                            gdk_monitor_is_primary(monitor) != FALSE});
+    }
+    return monitors;
 }
 
 bool CGtkPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)

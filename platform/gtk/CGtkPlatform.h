@@ -30,7 +30,7 @@ public:
     void KillTimers(HWND hwnd) override;
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) override;
     bool OpenWebAddress(const std::string& url) override;
-    SIZE ScreenSize() override;
+    std::vector<MonitorInfo> Monitors() override;
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;

@@ -1,5 +1,7 @@
 #include "platform/gtk/CGtkWindow.h"
 
+#include <algorithm>
+
 #include "platform/CWnd.h"
 #include "platform/gtk/GtkKeyMap.h"
 
@@ -48,12 +50,13 @@ CGtkWindow::CGtkWindow(CWnd& wnd, const WindowParams& params) : m_wnd(wnd), m_bo
     gtk_widget_show(m_fixed);
 
     gtk_widget_add_events(m_window, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                        GDK_KEY_PRESS_MASK | GDK_STRUCTURE_MASK);
+                                        GDK_KEY_PRESS_MASK | GDK_STRUCTURE_MASK | GDK_LEAVE_NOTIFY_MASK);
     g_signal_connect(m_window, "draw", G_CALLBACK(OnDraw), this);
     g_signal_connect(m_window, "motion-notify-event", G_CALLBACK(OnMotion), this);
     g_signal_connect(m_window, "button-press-event", G_CALLBACK(OnButton), this);
     g_signal_connect(m_window, "button-release-event", G_CALLBACK(OnButton), this);
     g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(m_window, "leave-notify-event", G_CALLBACK(OnLeave), this);
     g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigure), this);
     g_signal_connect(m_window, "window-state-event", G_CALLBACK(OnWindowState), this);
@@ -73,6 +76,10 @@ CGtkWindow::~CGtkWindow()
     g_signal_handlers_disconnect_by_data(m_window, this);
     gtk_widget_destroy(m_window);
     g_object_unref(m_window);
+    if (m_toolTip != nullptr) {
+        gtk_widget_destroy(m_toolTip);
+        g_object_unref(m_toolTip);
+    }
     if (m_layered)
         cairo_surface_destroy(m_layered);
 }
@@ -111,6 +118,14 @@ bool CGtkWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     return Platform().DispatchInput({hwnd, message, wParam, lParam});
 }
 
+bool CGtkWindow::DispatchPointer(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND hwnd = m_wnd.GetSafeHwnd();
+    if (hwnd == kNoWindow)
+        return false;
+    return Platform().DispatchPointer({hwnd, message, wParam, lParam});
+}
+
 void CGtkWindow::Show(int showCommand)
 {
     GtkWindow* w = GTK_WINDOW(m_window);
@@ -124,14 +139,17 @@ void CGtkWindow::Show(int showCommand)
         gtk_window_iconify(w);
         return;
     case SW_MAXIMIZE:
+        // The window covers the work area itself (the program sets the bounds next), so no
+        // window manager's idea of maximised gets in the way of moving or restoring it.
+        if (!gtk_widget_get_visible(m_window))
+            gtk_window_move(w, m_bounds.left, m_bounds.top);
         gtk_widget_show(m_window);
-        gtk_window_maximize(w);
         return;
     case SW_RESTORE:
         gtk_widget_show(m_window);
         if (m_iconic)
             gtk_window_deiconify(w);
-        else
+        else if (m_zoomed)
             gtk_window_unmaximize(w);
         return;
     default:
@@ -155,6 +173,7 @@ void CGtkWindow::SetBounds(const RECT& rect)
     m_bounds = rect;
     m_pendingConfigures = 3;
     GtkWindow* w = GTK_WINDOW(m_window);
+    ApplyMinSize(rect);
     gtk_window_move(w, rect.left, rect.top);
     if (rect.Width() > 0 && rect.Height() > 0) {
         gtk_window_set_default_size(w, rect.Width(), rect.Height());
@@ -223,25 +242,106 @@ void CGtkWindow::Invalidate(const RECT* rect)
         gtk_widget_queue_draw_area(m_window, rect->left, rect->top, rect->Width(), rect->Height());
 }
 
-void CGtkWindow::BeginMoveDrag()
+void CGtkWindow::PointerNow(int& x, int& y, guint32& time) const
 {
+    time = GDK_CURRENT_TIME;
     GdkEvent* event = gtk_get_current_event();
-    gdouble x = 0;
-    gdouble y = 0;
-    guint32 time = GDK_CURRENT_TIME;
-    if (event != nullptr) {
-        gdk_event_get_root_coords(event, &x, &y);
+    gdouble rx = 0;
+    gdouble ry = 0;
+    if (event != nullptr && gdk_event_get_root_coords(event, &rx, &ry)) {
+        x = static_cast<int>(rx);
+        y = static_cast<int>(ry);
         time = gdk_event_get_time(event);
         gdk_event_free(event);
-    } else {
-        GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(m_window));
-        int ix = 0;
-        int iy = 0;
-        gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &ix, &iy);
-        x = ix;
-        y = iy;
+        return;
     }
-    gtk_window_begin_move_drag(GTK_WINDOW(m_window), 1, static_cast<int>(x), static_cast<int>(y), time);
+    if (event != nullptr)
+        gdk_event_free(event);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(m_window));
+    gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+}
+
+void CGtkWindow::BeginMoveDrag()
+{
+    int x = 0;
+    int y = 0;
+    guint32 time = GDK_CURRENT_TIME;
+    PointerNow(x, y, time);
+    gtk_window_begin_move_drag(GTK_WINDOW(m_window), 1, x, y, time);
+}
+
+void CGtkWindow::BeginResizeDrag(int edge)
+{
+    GdkWindowEdge gdkEdge;
+    switch (edge) {
+    case WMSZ_LEFT: gdkEdge = GDK_WINDOW_EDGE_WEST; break;
+    case WMSZ_RIGHT: gdkEdge = GDK_WINDOW_EDGE_EAST; break;
+    case WMSZ_TOP: gdkEdge = GDK_WINDOW_EDGE_NORTH; break;
+    case WMSZ_TOPLEFT: gdkEdge = GDK_WINDOW_EDGE_NORTH_WEST; break;
+    case WMSZ_TOPRIGHT: gdkEdge = GDK_WINDOW_EDGE_NORTH_EAST; break;
+    case WMSZ_BOTTOM: gdkEdge = GDK_WINDOW_EDGE_SOUTH; break;
+    case WMSZ_BOTTOMLEFT: gdkEdge = GDK_WINDOW_EDGE_SOUTH_WEST; break;
+    case WMSZ_BOTTOMRIGHT: gdkEdge = GDK_WINDOW_EDGE_SOUTH_EAST; break;
+    default: return;
+    }
+    int x = 0;
+    int y = 0;
+    guint32 time = GDK_CURRENT_TIME;
+    PointerNow(x, y, time);
+    // With a window manager this is its resize; without one GDK follows the pointer itself.
+    gtk_window_begin_resize_drag(GTK_WINDOW(m_window), gdkEdge, 1, x, y, time);
+}
+
+void CGtkWindow::SetMinTrackSize(SIZE size)
+{
+    m_minTrack = size;
+    ApplyMinSize(m_bounds);
+}
+
+void CGtkWindow::ApplyMinSize(const RECT& bounds)
+{
+    if (m_minTrack.cx <= 0 && m_minTrack.cy <= 0)
+        return;
+    // The limit is for the user's dragging only: a window the program made smaller (a small
+    // screen) keeps its size and only cannot be dragged smaller still. Explicit hints also stop
+    // GTK from taking the page's size as the window's minimum.
+    GdkGeometry geometry{};
+    geometry.min_width = std::max(1, std::min(m_minTrack.cx, bounds.Width()));
+    geometry.min_height = std::max(1, std::min(m_minTrack.cy, bounds.Height()));
+    // New hints make GTK configure the window again, which would cut short a resize under way.
+    if (geometry.min_width == m_appliedMin.cx && geometry.min_height == m_appliedMin.cy)
+        return;
+    m_appliedMin = {geometry.min_width, geometry.min_height};
+    gtk_window_set_geometry_hints(GTK_WINDOW(m_window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+}
+
+void CGtkWindow::ShowToolTip(const std::string& text, POINT screenPoint)
+{
+    constexpr int kBelowPointer = 20;  // clear of the pointer's own picture
+    if (m_toolTip == nullptr) {
+        m_toolTip = gtk_window_new(GTK_WINDOW_POPUP);
+        g_object_ref_sink(m_toolTip);
+        gtk_window_set_type_hint(GTK_WINDOW(m_toolTip), GDK_WINDOW_TYPE_HINT_TOOLTIP);
+        gtk_window_set_transient_for(GTK_WINDOW(m_toolTip), GTK_WINDOW(m_window));
+        gtk_style_context_add_class(gtk_widget_get_style_context(m_toolTip), GTK_STYLE_CLASS_TOOLTIP);
+        m_toolTipLabel = gtk_label_new(nullptr);
+        gtk_widget_set_margin_start(m_toolTipLabel, 4);
+        gtk_widget_set_margin_end(m_toolTipLabel, 4);
+        gtk_widget_set_margin_top(m_toolTipLabel, 2);
+        gtk_widget_set_margin_bottom(m_toolTipLabel, 2);
+        gtk_container_add(GTK_CONTAINER(m_toolTip), m_toolTipLabel);
+        gtk_widget_show(m_toolTipLabel);
+    }
+    gtk_label_set_text(GTK_LABEL(m_toolTipLabel), text.c_str());
+    gtk_window_resize(GTK_WINDOW(m_toolTip), 1, 1);
+    gtk_window_move(GTK_WINDOW(m_toolTip), screenPoint.x, screenPoint.y + kBelowPointer);
+    gtk_widget_show(m_toolTip);
+}
+
+void CGtkWindow::HideToolTip()
+{
+    if (m_toolTip != nullptr)
+        gtk_widget_hide(m_toolTip);
 }
 
 void CGtkWindow::SetCursor(Cursor cursor)
@@ -249,7 +349,16 @@ void CGtkWindow::SetCursor(Cursor cursor)
     GdkWindow* gdkWindow = gtk_widget_get_window(m_window);
     if (gdkWindow == nullptr)
         return;
-    GdkCursor* c = gdk_cursor_new_from_name(gtk_widget_get_display(m_window), cursor == Cursor::Hand ? "pointer" : "default");
+    const char* name = "default";
+    switch (cursor) {
+    case Cursor::Hand: name = "pointer"; break;
+    case Cursor::SizeNS: name = "ns-resize"; break;
+    case Cursor::SizeWE: name = "ew-resize"; break;
+    case Cursor::SizeNWSE: name = "nwse-resize"; break;
+    case Cursor::SizeNESW: name = "nesw-resize"; break;
+    case Cursor::Arrow: break;
+    }
+    GdkCursor* c = gdk_cursor_new_from_name(gtk_widget_get_display(m_window), name);
     gdk_window_set_cursor(gdkWindow, c);
     if (c)
         g_object_unref(c);
@@ -287,7 +396,7 @@ gboolean CGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
 gboolean CGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self)
 {
     auto* me = static_cast<CGtkWindow*>(self);
-    me->Dispatch(WM_MOUSEMOVE, MouseFlags(event->state), MakeLParam(static_cast<int>(event->x), static_cast<int>(event->y)));
+    me->DispatchPointer(WM_MOUSEMOVE, MouseFlags(event->state), MakeLParam(static_cast<int>(event->x), static_cast<int>(event->y)));
     return FALSE;
 }
 
@@ -303,7 +412,16 @@ gboolean CGtkWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
     else if (event->type == GDK_BUTTON_RELEASE)
         message = event->button == 1 ? WM_LBUTTONUP : (event->button == 3 ? WM_RBUTTONUP : 0);
     if (message != 0)
-        me->Dispatch(message, MouseFlags(event->state), lp);
+        me->DispatchPointer(message, MouseFlags(event->state), lp);
+    return FALSE;
+}
+
+gboolean CGtkWindow::OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer self)
+{
+    auto* me = static_cast<CGtkWindow*>(self);
+    // Grabs (a press held, a menu) move the crossing without the pointer leaving.
+    if (event->mode == GDK_CROSSING_NORMAL && me->m_wnd.IsWindow())
+        me->m_wnd.OnNativeMouseLeave();
     return FALSE;
 }
 
@@ -354,12 +472,22 @@ gboolean CGtkWindow::OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gp
         // Configure events for positions the program set itself, possibly stale ones, are not
         // moves by the user.
         --me->m_pendingConfigures;
-        if (same)
+        if (same) {
             me->m_pendingConfigures = 0;
+            // Children were placed when the size was asked for, but a child cannot be larger
+            // than its window is yet: now that the window has the size, they are placed again.
+            if (me->m_wnd.IsWindow() && (event->width != me->m_configured.cx || event->height != me->m_configured.cy)) {
+                me->m_configured = {event->width, event->height};
+                me->m_wnd.SendMessage(WM_SIZE, me->m_wnd.IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                                      MakeLParam(event->width, event->height));
+            }
+        }
         return FALSE;
     }
+    me->m_configured = {event->width, event->height};
     me->m_bounds = now;
     me->m_requested = now;
+    me->ApplyMinSize(now);
     if (me->m_wnd.IsWindow())
         me->m_wnd.OnNativeBoundsChanged(now);
     return FALSE;

@@ -27,6 +27,10 @@ public:
     void UpdateLayered(cairo_surface_t* argb32) override;
     void Invalidate(const RECT* rect) override;
     void BeginMoveDrag() override;
+    void BeginResizeDrag(int edge) override;
+    void SetMinTrackSize(SIZE size) override;
+    void ShowToolTip(const std::string& text, POINT screenPoint) override;
+    void HideToolTip() override;
     void SetCursor(Cursor cursor) override;
     void SetForeground() override;
     void SetFocus() override;
@@ -41,6 +45,7 @@ private:
     static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer self);
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
@@ -50,7 +55,11 @@ private:
 
     void ChooseVisual();
     void ApplyShape();
+    void ApplyMinSize(const RECT& bounds);
     bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    bool DispatchPointer(UINT message, WPARAM wParam, LPARAM lParam);
+    // Where the pointer is now, in root coordinates, and the time of the event being handled.
+    void PointerNow(int& x, int& y, guint32& time) const;
 
     CWnd& m_wnd;
     GtkWidget* m_window = nullptr;
@@ -61,6 +70,11 @@ private:
     RECT m_bounds;
     RECT m_requested;
     int m_pendingConfigures = 0;
+    SIZE m_configured;  // the size of the last configure event
+    SIZE m_minTrack;
+    SIZE m_appliedMin;
+    GtkWidget* m_toolTip = nullptr;
+    GtkWidget* m_toolTipLabel = nullptr;
     bool m_iconic = false;
     bool m_zoomed = false;
 };

@@ -190,22 +190,40 @@ void CHeadlessPlatform::PressHotKey(UINT modifiers, UINT vk)
     PumpMessages();
 }
 
-void CHeadlessPlatform::MouseMove(CWnd& wnd, int x, int y)
+void CHeadlessPlatform::MouseMove(CWnd& wnd, int x, int y, UINT flags)
 {
-    DispatchInput({wnd.GetSafeHwnd(), WM_MOUSEMOVE, 0, MakeLParam(x, y)});
+    DispatchPointer({wnd.GetSafeHwnd(), WM_MOUSEMOVE, flags, MakeLParam(x, y)});
     PumpMessages();
 }
 
 void CHeadlessPlatform::LButtonDown(CWnd& wnd, int x, int y)
 {
-    DispatchInput({wnd.GetSafeHwnd(), WM_LBUTTONDOWN, 1, MakeLParam(x, y)});
+    DispatchPointer({wnd.GetSafeHwnd(), WM_LBUTTONDOWN, 1, MakeLParam(x, y)});
     PumpMessages();
 }
 
 void CHeadlessPlatform::LButtonUp(CWnd& wnd, int x, int y)
 {
-    DispatchInput({wnd.GetSafeHwnd(), WM_LBUTTONUP, 0, MakeLParam(x, y)});
+    DispatchPointer({wnd.GetSafeHwnd(), WM_LBUTTONUP, 0, MakeLParam(x, y)});
     PumpMessages();
+}
+
+void CHeadlessPlatform::LButtonDblClk(CWnd& wnd, int x, int y)
+{
+    DispatchPointer({wnd.GetSafeHwnd(), WM_LBUTTONDBLCLK, 1, MakeLParam(x, y)});
+    PumpMessages();
+}
+
+void CHeadlessPlatform::MouseLeave(CWnd& wnd)
+{
+    wnd.OnNativeMouseLeave();
+    PumpMessages();
+}
+
+void CHeadlessPlatform::SetScreenSize(SIZE size)
+{
+    const RECT whole{0, 0, size.cx, size.cy};
+    m_monitors = {{whole, whole, true}};
 }
 
 void CHeadlessPlatform::KeyDown(CWnd& wnd, UINT vk, bool alt)

@@ -46,7 +46,7 @@ public:
     void KillTimers(HWND hwnd) override;
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) override;
     bool OpenWebAddress(const std::string& url) override;
-    SIZE ScreenSize() override { return m_screen; }
+    std::vector<MonitorInfo> Monitors() override { return m_monitors; }
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
@@ -70,7 +70,10 @@ public:
     void ScriptModal(std::function<void(CWnd&)> handler) { m_modals.push_back(std::move(handler)); }
 
     const std::vector<std::string>& OpenedUrls() const { return m_urls; }
-    void SetScreenSize(SIZE size) { m_screen = size; }
+    // One primary monitor of `size` at (0, 0) with nothing taking space from it.
+    void SetScreenSize(SIZE size);
+    // The monitor table as the window system would list it.
+    void SetMonitors(std::vector<MonitorInfo> monitors) { m_monitors = std::move(monitors); }
 
     // Hot keys. A key marked taken is held by "another program": registering it fails.
     void MarkHotKeyTaken(UINT modifiers, UINT vk) { m_taken.insert({modifiers, vk}); }
@@ -80,9 +83,13 @@ public:
     void PressHotKey(UINT modifiers, UINT vk);
 
     // Input, delivered as the message pump delivers it.
-    void MouseMove(CWnd& wnd, int x, int y);
+    // `flags`: MK_* buttons held (MK_LBUTTON 1 drags).
+    void MouseMove(CWnd& wnd, int x, int y, UINT flags = 0);
     void LButtonDown(CWnd& wnd, int x, int y);
     void LButtonUp(CWnd& wnd, int x, int y);
+    void LButtonDblClk(CWnd& wnd, int x, int y);
+    // The pointer leaves the window.
+    void MouseLeave(CWnd& wnd);
     // `alt`: the key arrives as WM_SYSKEYDOWN, as keys pressed with Alt do.
     void KeyDown(CWnd& wnd, UINT vk, bool alt = false);
     // The modifier keys (MOD_SHIFT, MOD_CONTROL, MOD_ALT) held for the keys pressed from now on.
@@ -129,7 +136,7 @@ private:
     std::vector<ShownBox> m_boxes;
     std::deque<std::function<void(CWnd&)>> m_modals;
     std::vector<std::string> m_urls;
-    SIZE m_screen{1920, 1080};
+    std::vector<MonitorInfo> m_monitors{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, true}};
     std::vector<HotKey> m_hotKeys;
     std::set<std::pair<UINT, UINT>> m_taken;
     std::vector<CHeadlessWebView*> m_webViews;

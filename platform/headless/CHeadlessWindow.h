@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/INativeWindow.h"
 
@@ -22,6 +23,14 @@ public:
     void UpdateLayered(cairo_surface_t* argb32) override;
     void Invalidate(const RECT*) override { ++m_invalidations; }
     void BeginMoveDrag() override { ++m_moveDrags; }
+    void BeginResizeDrag(int edge) override { m_resizeEdges.push_back(edge); }
+    void SetMinTrackSize(SIZE size) override { m_minTrack = size; }
+    void ShowToolTip(const std::string& text, POINT) override
+    {
+        m_toolTip = text;
+        m_toolTipVisible = true;
+    }
+    void HideToolTip() override { m_toolTipVisible = false; }
     void SetCursor(Cursor cursor) override { m_cursor = cursor; }
     void SetForeground() override { ++m_foregrounds; }
     void SetFocus() override { ++m_focuses; }
@@ -35,6 +44,10 @@ public:
     int LayeredUpdates() const { return m_layeredUpdates; }
     int Invalidations() const { return m_invalidations; }
     int MoveDrags() const { return m_moveDrags; }
+    const std::vector<int>& ResizeDrags() const { return m_resizeEdges; }
+    SIZE MinTrackSize() const { return m_minTrack; }
+    bool ToolTipVisible() const { return m_toolTipVisible; }
+    const std::string& ToolTipText() const { return m_toolTip; }
     Cursor CurrentCursor() const { return m_cursor; }
     int Foregrounds() const { return m_foregrounds; }
     int ShowCalls() const { return m_showCalls; }
@@ -51,6 +64,10 @@ private:
     int m_layeredUpdates = 0;
     int m_invalidations = 0;
     int m_moveDrags = 0;
+    std::vector<int> m_resizeEdges;
+    SIZE m_minTrack;
+    std::string m_toolTip;
+    bool m_toolTipVisible = false;
     int m_foregrounds = 0;
     int m_focuses = 0;
     int m_captureReleases = 0;

@@ -70,13 +70,24 @@ box_id() { window_id 退出提示; }
 box_mapped() { is_mapped 退出提示; }
 box_gone() { ! box_mapped; }
 # The pointer over the middle of a window, so a bare X server sends it the keys.
+# Sets X, Y, WIDTH and HEIGHT of the window `id_command` names; a search can miss a window while
+# others come and go, so it is asked again for a while.
+window_geometry() {  # id_command [args]
+  local id geometry
+  for _ in $(seq 100); do
+    id=$("$@")
+    [ -n "$id" ] && geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) && eval "$geometry" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 point_at() {  # window id
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  window_geometry echo "$1" || return 1
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 }
 # The launcher's own skin (outside the access area and the buttons), at window coordinates.
 point_at_skin() {
-  eval "$(xdotool getwindowgeometry --shell "$(launcher_id)")"
+  window_geometry launcher_id || return 1
   xdotool mousemove $((X + 300)) $((Y + 400))
 }
 answer_box() {  # key
@@ -109,7 +120,7 @@ exit_prompt() {
   printf 'CloseType=1\n' >>"$ini"
   start_app ns
   check "launcher maps again" wait_for 30 is_mapped OrvelVelmoor
-  eval "$(xdotool getwindowgeometry --shell "$(launcher_id)")"
+  window_geometry launcher_id
   xdotool mousemove $((X + 1000)) $((Y + 120))  # the close button (983, 102)-(1023, 142)
   sleep 0.3
   xdotool mousemove $((X + 1003)) $((Y + 122)) click 1

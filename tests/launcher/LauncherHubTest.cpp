@@ -170,7 +170,7 @@ protected:
 TEST_F(GameWindowTest, PlaysTheGameAddressWithoutABridge)
 {
     CVavedGame& game = OpenGame();
-    EXPECT_EQ(game.GetWindowText(), "Velmoor--S4(F9刷新)");
+    EXPECT_EQ(game.GetWindowText(), "OrvelVelmoor");
     CHeadlessWebView* view = GameView();
     ASSERT_NE(view, nullptr);
     ASSERT_FALSE(view->Navigations().empty());
@@ -178,8 +178,9 @@ TEST_F(GameWindowTest, PlaysTheGameAddressWithoutABridge)
     EXPECT_TRUE(view->Silent());
     EXPECT_FALSE(view->ScriptCall("WD_JAPI", {"getApiVersion"})) << "game pages have no window.external";
     EXPECT_EQ(view->Host()->HostFlags(), 12u) << "no border, no scroll bars";
+    launcher->GameUrl = "http://127.0.0.1:9/game/play/?sid=5";
     platform->KeyDown(game, VK_F9);
-    EXPECT_EQ(view->Refreshes(), 1);
+    EXPECT_EQ(view->Navigations().back(), "http://127.0.0.1:9/game/play/?sid=5") << "F9 loads the launcher's game address";
 }
 
 TEST_F(GameWindowTest, TitleBarCloseLeavesTheGameOnlyAfterConfirmation)

@@ -30,6 +30,18 @@ TEST_F(LauncherInput, WindowIsTheCentredSkin)
     EXPECT_GT(Native().IconBytes(), 0u);
 }
 
+TEST_F(LauncherInput, OpensCentredOnThePrimaryMonitorWhereverItIs)
+{
+    // The primary monitor is the right one of two; the root window is 3200 wide.
+    platform->SetMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}, false},
+                           {{1280, 200, 3200, 1280}, {1280, 200, 3200, 1240}, true}});
+    CMainWnd& wnd = Open();
+    RECT r;
+    wnd.GetWindowRect(r);
+    EXPECT_EQ(r.left, 1280 + (1920 - 1200) / 2);
+    EXPECT_EQ(r.top, 200 + (1080 - 815) / 2);
+}
+
 TEST_F(LauncherInput, RedrawOnlyWhenAHoverFlagChangesInsideButtons)
 {
     Open();

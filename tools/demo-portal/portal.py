@@ -430,6 +430,11 @@ if (/[?&]client=1(&|$)/.test(location.search) && shell('WD_JAPI', 'getApiVersion
   history.back();
 }
 
+// With "leaveprompt=1" the page asks before it is left, as some game pages do.
+if (/[?&]leaveprompt=1(&|$)/.test(location.search)) {
+  addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = '确定离开游戏？'; });
+}
+
 // The game window loads whatever follows "http:" in a client://loadgame address.
 var link = document.getElementById('reload');
 if (location.protocol === 'http:') {
@@ -532,6 +537,7 @@ PAY_CONTENT = """
     <span class="muted" id="sum"></span>
     <button class="btn" id="paid">我已支付</button>
   </div>
+  <div class="muted" style="font-size:11px;text-align:center"><a id="help" href="/?g={{game}}&amp;help=1" target="_blank">充值说明（新窗口）</a></div>
   <div class="wide muted" style="margin-top:10px">扫码支付（演示，不会产生真实交易） · 游戏 {{game}}</div>
 </div>
 """

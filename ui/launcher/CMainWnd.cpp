@@ -127,8 +127,9 @@ int CMainWnd::OnCreate()
     for (int b = 0; b < ButtonCount; ++b)
         ButtonRects[b] = kButtonRects[b];
     WebArea = {471, 227, 1017, 611};
-    const SIZE screen = Platform().ScreenSize();
-    MoveWindow((screen.cx - SkinWidth) / 2, (screen.cy - SkinHeight) / 2, SkinWidth, SkinHeight, FALSE);
+    const RECT screen = Platform().PrimaryMonitor().rect;
+    MoveWindow(screen.left + (screen.Width() - SkinWidth) / 2, screen.top + (screen.Height() - SkinHeight) / 2,
+               SkinWidth, SkinHeight, FALSE);
     g_pMainWnd = this;
     SetWindowText(kLauncherTitle);
     RedrawSkin();
@@ -410,7 +411,7 @@ void CMainWnd::OnGameOpen()
 {
     if (!GameWindow) {
         auto game = std::make_unique<CVavedGame>();
-        if (game->Create(GameUrl, ServerName)) {
+        if (game->Create({&GameUrl, &ServerName, &PayUrl, &HotKeyName, &MaximisedGame, GetSafeHwnd()})) {
             GameWindow = std::move(game);
             if (MaximisedGame)
                 GameWindow->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);

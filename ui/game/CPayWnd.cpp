@@ -1,0 +1,87 @@
+#include "ui/game/CPayWnd.h"
+
+#include "app/AppMessages.h"
+#include "platform/CPlatform.h"
+#include "platform/MessageBox.h"
+
+namespace velmoor {
+
+namespace {
+constexpr const char* kExitPrompt = "确定要退出吗？";
+constexpr const char* kExitCaption = "退出提示";
+}  // namespace
+
+CPayWnd::CPayWnd(CWnd& parent, const std::string& payUrl) : m_parent(parent), m_payUrl(payUrl)
+{
+    CreateEx(WS_EX_TOOLWINDOW, "", WS_POPUP, {0, 0, 0, 0}, parent.GetSafeHwnd(), 0);
+}
+
+CPayWnd::~CPayWnd()
+{
+    if (IsWindow())
+        DestroyWindow();
+    m_web.TearDown();
+}
+
+int CPayWnd::OnCreate()
+{
+    RECT parent;
+    m_parent.GetWindowRect(parent);
+    PlaceInParent({parent.Width() - kOpenFromRight, kOpenTop});
+    if (!m_web.Create(*this, {0, 0, kWidth, kHeight}, kBrowserId, this))
+        return 0;  // an empty panel that never shows; the game window still closes it
+    m_web.SetSilent(true);
+    m_web.Navigate(m_payUrl);
+    return 0;
+}
+
+void CPayWnd::PlaceInParent(POINT offset)
+{
+    m_offset = offset;
+    FollowParent();
+}
+
+void CPayWnd::FollowParent()
+{
+    const POINT at = m_parent.ClientToScreen(m_offset);
+    MoveWindow(at.x, at.y, kWidth, kHeight, TRUE);
+}
+
+void CPayWnd::OnDestroy()
+{
+    m_web.TearDown();
+}
+
+void CPayWnd::OnClosedBox()
+{
+    Platform().Post({m_parent.GetSafeHwnd(), WM_PAY_CLOSE, 0, 0});
+}
+
+void CPayWnd::OnDocumentComplete(const std::string&, bool hasDocument)
+{
+    if (hasDocument)
+        ShowWindow(SW_SHOW);
+}
+
+void CPayWnd::OnNewWindow3(bool& cancel, const std::string& url)
+{
+    cancel = true;
+    Platform().OpenUrl(url);  // web addresses only
+}
+
+BOOL CPayWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+        return TRUE;
+    if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
+        // Nothing of this panel is touched after the box: the launcher's close may end it.
+        if (MessageBox(kExitPrompt, kExitCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+            if (CWnd* main = CWnd::FromHandle(Platform().MainWindow()))
+                main->SendMessage(WM_CLOSE);
+        }
+        return TRUE;
+    }
+    return m_web.ForwardKey(*msg);
+}
+
+}  // namespace velmoor
