@@ -46,7 +46,14 @@ wait_for() {
   return 1
 }
 
-window_id() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+# A window's id by its exact name: a mapped one first, since toolkits keep unmapped helper windows
+# that may carry the same name.
+window_id() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+  [ -n "$id" ] || id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+  echo "$id"
+}
 is_mapped() {
   local id
   id=$(window_id "$1")
