@@ -3,6 +3,8 @@
 
 #include "DialogPixels.h"
 #include "LauncherFixture.h"
+#include "app/AppMessages.h"
+#include "ui/game/CVavedGame.h"
 #include "ui/launcher/CBosskey.h"
 #include "ui/launcher/LauncherIds.h"
 
@@ -280,6 +282,32 @@ TEST_F(BossKeyDialog, DrawsBackgroundButtonsPromptAndField)
         });
         EXPECT_EQ(normal.Mismatches(expected, promptArea), 0) << (preferred ? "preferred" : "fallback");
     }
+}
+
+TEST_F(BossKeyDialog, TheGameWindowsButtonOpensItOverTheGame)
+{
+    Open();
+    launcher->GameUrl = "http://127.0.0.1:9/game/play/";
+    launcher->ServerName = "Server A";
+    launcher->SendMessage(WM_GAME_OPEN);
+    ASSERT_NE(launcher->GameWindow, nullptr);
+    CVavedGame& game = *launcher->GameWindow;
+    const RECT& button = game.Layout().rects[kBossKey];
+    const POINT at{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+
+    HWND owner = kNoWindow;
+    platform->ScriptModal([&](CWnd& wnd) {
+        auto& dialog = dynamic_cast<CBosskey&>(wnd);
+        owner = dialog.GetOwner();
+        Type(dialog, 'B', MOD_CONTROL | MOD_SHIFT);
+        PressOk(dialog);
+    });
+    platform->MouseMove(game, at.x, at.y);
+    platform->LButtonDown(game, at.x, at.y);
+    platform->LButtonUp(game, at.x, at.y);
+
+    EXPECT_EQ(owner, game.GetSafeHwnd());
+    EXPECT_EQ(launcher->HotKeyName, "Ctrl + Shift + B");
 }
 
 }  // namespace

@@ -641,6 +641,12 @@ void CVavedGame::OnDocumentComplete(const std::string&, bool hasDocument)
         TrimOwnWorkingSet();
 }
 
+void CVavedGame::RunBossKeyDialog()
+{
+    if (m_shared.runBossKeyDialog)
+        m_shared.runBossKeyDialog(this);
+}
+
 // ---- cache clearing ----
 
 void CVavedGame::StartClearing()

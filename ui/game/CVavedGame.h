@@ -127,7 +127,7 @@ private:
     void OnVipBadgeClick() {}                     // opens or shows the notice window
     void OnVipMessage(UINT, WPARAM) {}            // WM_VIP_SHOW, WM_VIP_NOTIFY, WM_VIP_CLOSED
     void StopCustomerService() {}                 // flashing and heartbeat stopped, record freed
-    void RunBossKeyDialog() {}                    // the boss-key dialog, modal over this window
+    void RunBossKeyDialog();                      // the boss-key dialog, modal over this window
 
     GameSharedState m_shared;
     int m_clientWidth = 0;

@@ -21,6 +21,7 @@
 #include "support/Resource.h"
 #include "support/SkinDraw.h"
 #include "ui/game/CVavedGame.h"
+#include "ui/launcher/CBosskey.h"
 #include "ui/launcher/CMessage.h"
 #include "ui/launcher/CWebDlg.h"
 #include "ui/launcher/LauncherIds.h"
@@ -411,7 +412,9 @@ void CMainWnd::OnGameOpen()
 {
     if (!GameWindow) {
         auto game = std::make_unique<CVavedGame>();
-        if (game->Create({&GameUrl, &ServerName, &PayUrl, &HotKeyName, &MaximisedGame, GetSafeHwnd()})) {
+        GameSharedState shared{&GameUrl, &ServerName, &PayUrl, &HotKeyName, &MaximisedGame, GetSafeHwnd()};
+        shared.runBossKeyDialog = [](CWnd* owner) { RunBossKeyDialog(owner); };
+        if (game->Create(shared)) {
             GameWindow = std::move(game);
             if (MaximisedGame)
                 GameWindow->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
