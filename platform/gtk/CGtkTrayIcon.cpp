@@ -1,5 +1,7 @@
 #include "platform/gtk/CGtkTrayIcon.h"
 
+#include "platform/gtk/PngPixbuf.h"
+
 namespace velmoor {
 
 namespace {
@@ -9,23 +11,6 @@ constexpr const char* kCommandKey = "velmoor-command";
 constexpr guint kLeftButton = 1;
 constexpr guint kRightButton = 3;
 
-GdkPixbuf* PixbufOf(const std::vector<unsigned char>& png)
-{
-    if (png.empty())
-        return nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) && gdk_pixbuf_loader_close(loader, nullptr)) {
-        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-        if (pixbuf)
-            g_object_ref(pixbuf);
-    } else {
-        gdk_pixbuf_loader_close(loader, nullptr);
-    }
-    g_object_unref(loader);
-    return pixbuf;
-}
-
 }  // namespace
 
 // The X11 system-tray icon is GtkStatusIcon, which GTK 3 keeps for exactly this protocol.
@@ -34,7 +19,7 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 CGtkTrayIcon::CGtkTrayIcon(const TrayIconParams& params) : CTrayIcon(params)
 {
     BuildMenu();
-    GdkPixbuf* pixbuf = PixbufOf(params.iconPng);
+    GdkPixbuf* pixbuf = PixbufFromPng(params.iconPng);
     m_statusIcon = pixbuf ? gtk_status_icon_new_from_pixbuf(pixbuf) : gtk_status_icon_new_from_icon_name(params.iconName.c_str());
     if (pixbuf)
         g_object_unref(pixbuf);

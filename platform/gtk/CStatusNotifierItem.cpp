@@ -7,6 +7,8 @@
 #include <libdbusmenu-glib/menuitem.h>
 #include <libdbusmenu-glib/server.h>
 
+#include "platform/gtk/PngPixbuf.h"
+
 namespace velmoor {
 
 namespace {
@@ -57,25 +59,6 @@ GDBusInterfaceInfo* ItemInterface()
 }
 
 // The PNG decoded; null when it is not one.
-GdkPixbuf* DecodePng(const std::vector<unsigned char>& png)
-{
-    if (png.empty())
-        return nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-    if (loader == nullptr)
-        return nullptr;
-    GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) && gdk_pixbuf_loader_close(loader, nullptr)) {
-        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-        if (pixbuf)
-            g_object_ref(pixbuf);
-    } else {
-        gdk_pixbuf_loader_close(loader, nullptr);
-    }
-    g_object_unref(loader);
-    return pixbuf;
-}
-
 // One square picture as the item's pixmaps carry it: ARGB32 in network byte order.
 GVariant* PixmapOf(GdkPixbuf* source, int size)
 {
@@ -106,7 +89,7 @@ GVariant* PixmapsOf(const std::vector<unsigned char>& png)
 {
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a(iiay)"));
-    if (GdkPixbuf* source = DecodePng(png)) {
+    if (GdkPixbuf* source = PixbufFromPng(png)) {
         for (int size : kPixmapSizes) {
             if (GVariant* pixmap = PixmapOf(source, size))
                 g_variant_builder_add_value(&builder, pixmap);

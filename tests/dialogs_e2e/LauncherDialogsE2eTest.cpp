@@ -338,13 +338,5 @@ TEST_F(LauncherDialogsE2e, AKeyHeldByAnotherProgramIsRefusedWithAMessage)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    std::string error;
-    if (!velmoor::test::g_desktop.Start(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        velmoor::test::g_desktop.Stop();
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    velmoor::test::g_desktop.Stop();
-    return result;
+    return velmoor::test::RunTestsOnDesktop(velmoor::test::g_desktop);
 }

@@ -1,5 +1,9 @@
 #include "E2eDesktop.h"
 
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -204,6 +208,19 @@ std::vector<std::string> E2eDesktop::BrowserLog() const
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+int RunTestsOnDesktop(E2eDesktop& desktop)
+{
+    std::string error;
+    if (!desktop.Start(error)) {
+        std::fprintf(stderr, "e2e: %s\n", error.c_str());
+        desktop.Stop();
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    desktop.Stop();
+    return result;
 }
 
 }  // namespace velmoor::test

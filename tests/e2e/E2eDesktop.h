@@ -35,4 +35,7 @@ private:
 // Runs the main loop until `condition` holds or `seconds` pass; returns the condition.
 bool WaitFor(const std::function<bool()>& condition, double seconds = 30);
 
+// Starts `desktop`, runs every registered test on it and stops it; the test program's exit code.
+int RunTestsOnDesktop(E2eDesktop& desktop);
+
 }  // namespace velmoor::test

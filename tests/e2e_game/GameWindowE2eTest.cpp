@@ -235,13 +235,5 @@ TEST_F(GameWindowE2e, PlayingTheGame)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    std::string error;
-    if (!velmoor::test::g_desktop.Start(error)) {
-        std::fprintf(stderr, "e2e: %s\n", error.c_str());
-        velmoor::test::g_desktop.Stop();
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    velmoor::test::g_desktop.Stop();
-    return result;
+    return velmoor::test::RunTestsOnDesktop(velmoor::test::g_desktop);
 }
