@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/CWnd.h"
+#include "platform/gtk/FreeSizeFixed.h"
 #include "platform/gtk/GtkKeyMap.h"
 
 namespace velmoor {
@@ -44,7 +45,7 @@ CGtkWindow::CGtkWindow(CWnd& wnd, const WindowParams& params) : m_wnd(wnd), m_bo
             gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
         }
     }
-    m_fixed = gtk_fixed_new();
+    m_fixed = FreeSizeFixedNew();
     gtk_widget_set_has_window(m_fixed, FALSE);
     gtk_container_add(GTK_CONTAINER(m_window), m_fixed);
     gtk_widget_show(m_fixed);
