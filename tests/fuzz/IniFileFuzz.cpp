@@ -4,6 +4,7 @@
 
 #include "FuzzInput.h"
 #include "app/CIniFile.h"
+#include "support/TextUtils.h"
 
 using velmoor::CIniFile;
 using namespace velmoor::fuzz;
@@ -12,16 +13,10 @@ namespace {
 
 constexpr int kReadBufferChars = 260;
 
+// The reader's own rule for surrounding white space.
 std::string TrimSpaces(const std::string& text)
 {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isSpace(text[begin]))
-        ++begin;
-    while (end > begin && isSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    return std::string(velmoor::TrimWhiteSpace(text));
 }
 
 }  // namespace
