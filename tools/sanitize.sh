@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the unit tests (and the fuzz corpus replays) with sanitizers in a build folder of their
+# own and runs them; the desktop and end-to-end tests stay out.
+#   tools/sanitize.sh asan   AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan
+#   tools/sanitize.sh tsan   ThreadSanitizer, in build-tsan
+set -uo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+kind="${1:-}"
+case "$kind" in
+  asan) flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" ;;
+  tsan) flags="-fsanitize=thread -fno-omit-frame-pointer" ;;
+  *) echo "usage: $0 asan|tsan" >&2; exit 2 ;;
+esac
+build="${VELMOOR_SANITIZE_BUILD:-$root/build-$kind}"
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}"
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+  -DVELMOOR_BENCH=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+
+unit_programs=(test_support test_platform test_net test_web test_app test_launcher test_package
+  test_supportchat fuzz_ini_file fuzz_command_line fuzz_text_coding fuzz_js_dispatch
+  fuzz_bridge_wire fuzz_uninstall_list fuzz_package)
+cmake --build "$build" --target "${unit_programs[@]}" || exit 1
+
+suppressions="$root/tools/sanitizers"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:suppressions=$suppressions/asan.supp}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$suppressions/lsan.supp:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp}"
+
+# Every test of the programs built above. The installation tests (they run the program), the
+# desktop and end-to-end tests and the demo portal's own tests are left to the ordinary build.
+start=$(date +%s)
+ctest --test-dir "$build" -j2 --output-on-failure -E '^(desktop_|launcher_desktop|tray_desktop|e2e_|demo_)|^test_install_NOT_BUILT$' \
+  --timeout 600
+status=$?
+echo "$kind: tests ran in $(( $(date +%s) - start )) s"
+exit $status
