@@ -36,3 +36,17 @@ function(velmoor_test name)
   include(GoogleTest)
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 endfunction()
+
+# velmoor_portal_sites(<target>): the built-in portal hosts, for the sources that compile the
+# portal addresses in (the program's support library and the chat plug-in).
+function(velmoor_portal_sites target)
+  target_compile_definitions(${target} PRIVATE
+  VELMOOR_PORTAL_WEB="${VELMOOR_PORTAL_WEB}"
+  VELMOOR_MAIN_SITE="${VELMOOR_MAIN_SITE}"
+  VELMOOR_REPORT_SITE="${VELMOOR_REPORT_SITE}"
+  VELMOOR_PAY_SITE="${VELMOOR_PAY_SITE}"
+  VELMOOR_OFFICIAL_SITE="${VELMOOR_OFFICIAL_SITE}"
+  VELMOOR_SERVICE_SITE="${VELMOOR_SERVICE_SITE}"
+  VELMOOR_FORUM_SITE="${VELMOOR_FORUM_SITE}"
+  VELMOOR_HOME_SITE="${VELMOOR_HOME_SITE}")
+endfunction()

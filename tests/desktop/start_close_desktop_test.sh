@@ -22,13 +22,6 @@ cleanup() {
 trap cleanup EXIT
 desktop_start || exit 1
 
-passed=0
-failed=0
-check() {  # name, command...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok: $name"; else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
-
 app=$WORK/app
 mkdir -p "$app"
 cp "$program" "$app/velmoor"

@@ -21,12 +21,6 @@ trap cleanup EXIT
 desktop_start || exit 1
 [ -n "$artifacts" ] && mkdir -p "$artifacts"
 
-passed=0
-failed=0
-check() {  # name, command...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok: $name"; else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
 shot() { [ -n "$artifacts" ] && import -window root "$artifacts/$1.png"; }
 
 app=$WORK/app

@@ -61,3 +61,12 @@ is_mapped() {
   [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 is_unmapped() { ! is_mapped "$1"; }
+
+# check <name> <command...>: counts and prints one check; the script ends with
+# `echo "$passed passed, $failed failed"`.
+passed=0
+failed=0
+check() {
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); echo "ok: $name"; else failed=$((failed + 1)); echo "FAILED: $name"; fi
+}
