@@ -86,11 +86,22 @@ check "CloseType kept" test "$(setting CloseType)" = 1
 stop_watcher
 
 # 2. The X11 system tray, no watcher.
-trayer --edge top --align right --widthtype request --height 32 --SetDockType false --transparent false \
-  >"$WORK/trayer.log" 2>&1 &
-TRAYER_PID=$!
+start_trayer() {
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType false --transparent false \
+    >>"$WORK/trayer.log" 2>&1 &
+  TRAYER_PID=$!
+}
 tray_manager() { xdotool search --class trayer >/dev/null; }
-check "trayer runs" wait_for 10 tray_manager
+# The tray is a separate program: if it dies at its start, one more try, and its own words on failure.
+start_trayer
+if ! wait_for 30 tray_manager && ! kill -0 "$TRAYER_PID" 2>/dev/null; then
+  echo "trayer ended early; once more" >&2
+  start_trayer
+fi
+check "trayer runs" wait_for 30 tray_manager || {
+  echo "trayer: $(command -v trayer || echo missing), pid $TRAYER_PID $(kill -0 "$TRAYER_PID" 2>/dev/null && echo alive || echo gone)" >&2
+  cat "$WORK/trayer.log" >&2
+}
 start_app -hh
 icon_window() { xdotool search --classname velmoor 2>/dev/null | while read -r w; do
   xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$w"; done | head -n 1; }

@@ -63,10 +63,12 @@ is_mapped() {
 is_unmapped() { ! is_mapped "$1"; }
 
 # check <name> <command...>: counts and prints one check; the script ends with
-# `echo "$passed passed, $failed failed"`.
+# `echo "$passed passed, $failed failed"`;
+# its status is the command's.
 passed=0
 failed=0
 check() {
   local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok: $name"; else failed=$((failed + 1)); echo "FAILED: $name"; fi
+  if "$@"; then passed=$((passed + 1)); echo "ok: $name"; return 0; fi
+  failed=$((failed + 1)); echo "FAILED: $name"; return 1
 }
