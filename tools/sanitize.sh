@@ -7,9 +7,18 @@ set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-}"
+# -O1 with line tables only: the stacks name file and line, and a build without a compiler cache
+# stays within the CI's time.
+common="-O1 -g1 -fno-omit-frame-pointer"
+unit_programs=(test_support test_platform test_net test_web test_app test_launcher test_game test_package
+  test_supportchat fuzz_ini_file fuzz_command_line fuzz_text_coding fuzz_js_dispatch
+  fuzz_bridge_wire fuzz_uninstall_list fuzz_package)
+# The programs whose tests run workers beside the user-interface thread: cache clearing, the
+# worker pool, the game window's workers and the chat plug-in's watcher.
+worker_programs=(test_platform test_launcher test_game test_supportchat)
 case "$kind" in
-  asan) flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" ;;
-  tsan) flags="-fsanitize=thread -fno-omit-frame-pointer" ;;
+  asan) flags="$common -fsanitize=address,undefined -fno-sanitize-recover=undefined"; programs=("${unit_programs[@]}") ;;
+  tsan) flags="$common -fsanitize=thread"; programs=("${worker_programs[@]}") ;;
   *) echo "usage: $0 asan|tsan" >&2; exit 2 ;;
 esac
 build="${VELMOOR_SANITIZE_BUILD:-$root/build-$kind}"
@@ -18,15 +27,12 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}"
 mkdir -p "$build"
-cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Sanitize \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
   -DVELMOOR_BENCH=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 
-unit_programs=(test_support test_platform test_net test_web test_app test_launcher test_package
-  test_supportchat fuzz_ini_file fuzz_command_line fuzz_text_coding fuzz_js_dispatch
-  fuzz_bridge_wire fuzz_uninstall_list fuzz_package)
-cmake --build "$build" --target "${unit_programs[@]}" || exit 1
+cmake --build "$build" --target "${programs[@]}" || exit 1
 
 suppressions="$root/tools/sanitizers"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:suppressions=$suppressions/asan.supp}"
@@ -34,10 +40,13 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$suppressions/lsan.supp:print_
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp}"
 
-# Every test of the programs built above. The installation tests (they run the program), the
-# desktop and end-to-end tests and the demo portal's own tests are left to the ordinary build.
+# Every test of the programs built above (programs not built register a "_NOT_BUILT" test). The
+# installation tests (they run the program), the desktop and end-to-end tests and the demo
+# portal's own tests are left to the ordinary build.
 start=$(date +%s)
-ctest --test-dir "$build" -j2 --output-on-failure -E '^(desktop_|launcher_desktop|tray_desktop|e2e_|demo_)|^test_install_NOT_BUILT$' \
+skip='^(desktop_|launcher_desktop|tray_desktop|e2e_|demo_)|_NOT_BUILT$'
+[ "$kind" = tsan ] && skip="$skip|^fuzz_replay_"
+ctest --test-dir "$build" -j2 --output-on-failure -E "$skip" \
   --timeout 600
 status=$?
 echo "$kind: tests ran in $(( $(date +%s) - start )) s"

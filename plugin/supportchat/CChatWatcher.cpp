@@ -47,7 +47,7 @@ void CChatWatcher::Nudge()
     m_client.Wake();
 }
 
-void CChatWatcher::Stop()
+bool CChatWatcher::Stop()
 {
     std::thread thread;
     {
@@ -57,10 +57,13 @@ void CChatWatcher::Stop()
     }
     m_wake.notify_all();
     m_client.Wake();
-    if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) {
         thread.join();
-    else if (thread.joinable())
+    } else if (thread.joinable()) {
         thread.detach();  // the callback itself ended the process; the thread is on its way out
+        return false;
+    }
+    return true;
 }
 
 bool CChatWatcher::Interrupted(uint64_t nudges) const

@@ -28,8 +28,9 @@ public:
     void Start();
     // The registration or the callback changed: drop the running poll and look again.
     void Nudge();
-    // Ends the thread and waits for it; for good.
-    void Stop();
+    // Ends the thread and waits for it; for good. False when the thread is the caller and goes
+    // on for a moment.
+    bool Stop();
 
 private:
     enum class PollOutcome { News, Unknown, Failed, Aborted };

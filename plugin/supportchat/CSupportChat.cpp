@@ -15,6 +15,11 @@ namespace {
 constexpr std::chrono::milliseconds kCallLimit{3000};
 
 std::atomic<CSupportChat*> g_instance{nullptr};
+// Exports running now, and whether the plug-in is going away. Both sequentially consistent: an
+// export that counts itself in before the shutdown looks sees it; one that counts itself in
+// after sees the shutdown and leaves the state alone.
+std::atomic<int> g_callers{0};
+std::atomic<bool> g_shuttingDown{false};
 
 // Stops the watcher when the process exits or the library is unloaded, before the code it runs
 // goes away.
@@ -29,10 +34,21 @@ CSupportChat::CSupportChat() : m_watcher(*this)
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
+CSupportChat::ExportScope::ExportScope()
+{
+    ++g_callers;
+    m_usable = !g_shuttingDown.load();
+}
+
+CSupportChat::ExportScope::~ExportScope()
+{
+    --g_callers;
+}
+
 CSupportChat& CSupportChat::Instance()
 {
-    // Never destroyed: a caller still inside an export while the process exits must not meet a
-    // destroyed lock. Only the watcher thread is stopped at exit.
+    // Freed only by the shutdown, and only while no export runs: a caller still inside an
+    // export while the process exits must not meet a destroyed lock.
     static CSupportChat* const instance = [] {
         auto* made = new CSupportChat;
         g_instance.store(made);
@@ -43,8 +59,14 @@ CSupportChat& CSupportChat::Instance()
 
 void CSupportChat::ShutdownInstance()
 {
-    if (CSupportChat* instance = g_instance.load())
-        instance->m_watcher.Stop();
+    g_shuttingDown.store(true);
+    CSupportChat* instance = g_instance.load();
+    if (instance == nullptr || !instance->m_watcher.Stop())
+        return;
+    // On an unload nothing can be inside an export; at process exit a thread of the program may
+    // be, and then the state stays for the little time the process has left.
+    if (g_callers.load() == 0 && g_instance.exchange(nullptr) == instance)
+        delete instance;
 }
 
 std::string CSupportChat::Register(const std::string& origin, const std::string& query, CChatClient& client,

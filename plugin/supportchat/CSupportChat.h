@@ -31,8 +31,23 @@ public:
         std::string field1, field2, field3, field4, field5, field6, source;
     };
 
+    // Held by every export for the length of its call. Once the plug-in is shutting down the
+    // scope is not usable and the export answers as if the service were down.
+    class ExportScope {
+    public:
+        ExportScope();
+        ~ExportScope();
+        ExportScope(const ExportScope&) = delete;
+        ExportScope& operator=(const ExportScope&) = delete;
+        bool Usable() const { return m_usable; }
+
+    private:
+        bool m_usable;
+    };
+
     static CSupportChat& Instance();
-    // Stops the watcher if the plug-in was ever used; at process exit and unload.
+    // Stops the watcher if the plug-in was ever used, and frees the state when no export is
+    // running; at process exit and unload.
     static void ShutdownInstance();
 
     bool Init(const InitArgs& args);

@@ -1,5 +1,5 @@
 // The four exports of the chat plug-in. They convert the caller's narrow strings and hand over
-// to CSupportChat; nothing here keeps state.
+// to CSupportChat, each inside an export scope; nothing here keeps state.
 #include "SupportChat.h"
 
 #include "CSupportChat.h"
@@ -16,6 +16,9 @@ SUPPORTCHAT_EXPORT int init(const char* host, const char* account, const char* g
                             const char* field4, const char* field2, const char* field5, const char* field3,
                             const char* field6, const char* source)
 {
+    const CSupportChat::ExportScope scope;
+    if (!scope.Usable())
+        return 0;
     CSupportChat::InitArgs args;
     args.host = NarrowToUtf8(host);
     args.account = NarrowToUtf8(account);
@@ -32,11 +35,16 @@ SUPPORTCHAT_EXPORT int init(const char* host, const char* account, const char* g
 
 SUPPORTCHAT_EXPORT void ongetlok(SupportChatNotify callback)
 {
-    CSupportChat::Instance().SetCallback(callback);
+    const CSupportChat::ExportScope scope;
+    if (scope.Usable())
+        CSupportChat::Instance().SetCallback(callback);
 }
 
 SUPPORTCHAT_EXPORT int setacc(const char* account, const char* group, const char* title, const char* field1)
 {
+    const CSupportChat::ExportScope scope;
+    if (!scope.Usable())
+        return 0;
     return CSupportChat::Instance().SetAccount(NarrowToUtf8(account), NarrowToUtf8(group), NarrowToUtf8(title),
                                                NarrowToUtf8(field1))
                ? 1
@@ -49,6 +57,11 @@ SUPPORTCHAT_EXPORT const char* setlnk(const char* account, const char* group, co
     // One buffer per calling thread: the game window asks from its UI thread and from a worker,
     // and each copies the text at once.
     thread_local std::string link;
+    const CSupportChat::ExportScope scope;
+    if (!scope.Usable()) {
+        link.clear();
+        return link.c_str();
+    }
     link = CSupportChat::Instance().SetLink(NarrowToUtf8(account), NarrowToUtf8(group), NarrowToUtf8(field0),
                                             NarrowToUtf8(title), NarrowToUtf8(field1));
     return link.c_str();
