@@ -1,13 +1,18 @@
 // The customer-service notice window on the real backend and web engine, over an owner window
 // standing in for the game window, showing the demo portal's chat page under an Xvfb of the run's
 // own.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include "E2eDesktop.h"
@@ -144,6 +149,39 @@ protected:
         g_free(keys);
     }
 
+    static unsigned long XidOf(const CWnd& wnd)
+    {
+        auto* native = dynamic_cast<CGtkWindow*>(wnd.Native());
+        GdkWindow* window = native ? gtk_widget_get_window(native->Widget()) : nullptr;
+        return window ? GDK_WINDOW_XID(window) : 0;
+    }
+
+    // The window manager's stacking order, bottom first, as "0x...,0x..." text.
+    static std::string Stacking()
+    {
+        std::string out;
+        if (std::FILE* p = popen("xprop -root -notype _NET_CLIENT_LIST_STACKING 2>/dev/null", "r")) {
+            char buffer[4096];
+            while (std::fgets(buffer, sizeof buffer, p) != nullptr)
+                out += buffer;
+            pclose(p);
+        }
+        return out;
+    }
+
+    // Whether the window manager stacks `upper` above `lower`.
+    static bool StackedAbove(const CWnd& upper, const CWnd& lower)
+    {
+        char up[32];
+        char low[32];
+        std::snprintf(up, sizeof up, "0x%lx", XidOf(upper));
+        std::snprintf(low, sizeof low, "0x%lx", XidOf(lower));
+        const std::string order = Stacking();
+        const auto u = order.find(up);
+        const auto l = order.find(low);
+        return u != std::string::npos && l != std::string::npos && u > l;
+    }
+
     OwnerWnd owner;
     std::unique_ptr<CVipmsgWnd> notice;
     guint32 m_keyTime = 1;
@@ -204,6 +242,47 @@ TEST_F(VipmsgE2e, PreparedForANotificationItWaitsHidden)
     notice->ShowWindow(SW_SHOW);
     ASSERT_TRUE(WaitFor([&] { return HeaderInk() > 40; }));
     Shot("vipmsg-shown-by-owner");
+}
+
+TEST_F(VipmsgE2e, UnderAWindowManagerItStaysAboveItsOwner)
+{
+    const pid_t wm = fork();
+    if (wm == 0) {
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(wm, 0);
+    ASSERT_TRUE(WaitFor([] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1") == 0; }, 20));
+
+    notice = std::make_unique<CVipmsgWnd>(owner, g_desktop.PortalOrigin() + "/kefu/", true);
+    ASSERT_TRUE(WaitFor([&] { return notice->IsWindowVisible(); }, 60));
+    EXPECT_TRUE(WaitFor([&] { return StackedAbove(*notice, owner); })) << Stacking();
+    owner.SetForegroundWindow();
+    WaitFor([] { return false; }, 1);
+    EXPECT_TRUE(StackedAbove(*notice, owner)) << "raising the owner keeps it above: " << Stacking();
+    RECT r;
+    notice->GetWindowRect(r);
+    EXPECT_EQ(r.left, 100 + (1300 - 831) / 2) << "placed where the program put it";
+    EXPECT_EQ(r.top, 100 + (820 - 673) / 2);
+    EXPECT_TRUE(WaitFor([&] { return notice->Header() == "我正在和[小月]聊天"; }));
+    Shot("vipmsg-openbox");
+
+    // The window manager's close (Alt+F4) asks whether to quit the program; Escape says no.
+    notice->SetForegroundWindow();
+    WaitFor([] { return false; }, 0.5);
+    const std::string answered = g_desktop.Home() + "/prompt-answered";
+    const std::string script = "(xdotool key alt+F4; for i in $(seq 300); do "
+                               "id=$(xdotool search --name '^退出提示$' 2>/dev/null | head -1); "
+                               "[ -n \"$id\" ] && { sleep 0.5; xdotool windowactivate --sync $id key Escape; "
+                               "touch '" + answered + "'; exit 0; }; sleep 0.1; done) >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    // The box's own loop runs inside this wait until Escape answers it.
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(answered); }, 60)) << "the exit prompt came";
+    EXPECT_TRUE(notice->IsWindow());
+    EXPECT_EQ(owner.closedMessages, 0) << "a quit prompt, not the window's close";
+
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
 }
 
 }  // namespace
