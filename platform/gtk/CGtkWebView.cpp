@@ -52,6 +52,7 @@ CGtkWebView::CGtkWebView(GtkFixed* container, const WebViewParams& params) : m_c
     g_signal_connect(m_view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(m_view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
     g_signal_connect(m_content, "script-message-received::velmoorExternal", G_CALLBACK(OnScriptMessage), this);
+    g_signal_connect(m_view, "key-press-event", G_CALLBACK(OnKeyPress), this);
 
     gtk_fixed_put(m_container, GTK_WIDGET(m_view), params.rect.left, params.rect.top);
     SetBounds(params.rect);
@@ -71,6 +72,38 @@ CGtkWebView::~CGtkWebView()
     g_object_unref(m_view);
     g_object_unref(m_content);
     g_object_unref(m_container);
+}
+
+// A key its window offers reaches the page at once, as the control's accelerator translation
+// hands it over, so the page has it even when the window then keeps the key for itself. The
+// window's own key handler runs before GTK would pass the press on, hence the current event.
+bool CGtkWebView::TranslateAccelerator(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    GdkEvent* event = gtk_get_current_event();
+    if (event == nullptr)
+        return false;
+    const bool forPage = event->type == GDK_KEY_PRESS && gtk_widget_is_focus(GTK_WIDGET(m_view));
+    if (forPage) {
+        m_offering = true;
+        gtk_widget_event(GTK_WIDGET(m_view), event);
+        m_offering = false;
+        m_offered = {true, event->key.time, event->key.hardware_keycode, event->key.keyval};
+    }
+    gdk_event_free(event);
+    return forPage;
+}
+
+gboolean CGtkWebView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
+{
+    auto* me = static_cast<CGtkWebView*>(self);
+    if (me->m_offering || !me->m_offered.valid)
+        return FALSE;
+    const OfferedKey offered = me->m_offered;
+    me->m_offered.valid = false;
+    // The same press once more, passed on because the window let it through: the page has it.
+    return event->time == offered.time && event->hardware_keycode == offered.keycode && event->keyval == offered.keyval;
 }
 
 CGtkWebView* CGtkWebView::FromWidget(WebKitWebView* view)

@@ -29,7 +29,7 @@ public:
     void Stop() override;
     void SetBounds(const RECT& rect) override;
     std::string CurrentUrl() const override;
-    bool TranslateAccelerator(const MSG&) override { return false; }  // unreserved keys reach the view itself
+    bool TranslateAccelerator(const MSG& msg) override;
     bool EvaluateScript(const std::string& script, std::string& result) override;
 
     // The bridge scheme's answer to one request of this view's pages: `path` names the kind of
@@ -49,6 +49,7 @@ private:
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
     static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self);
     static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
+    static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
 
     GtkFixed* m_container;
     WebKitUserContentManager* m_content = nullptr;
@@ -57,6 +58,16 @@ private:
     IWebViewHost* m_host = nullptr;
     bool m_silent = false;
     bool m_noDocument = false;
+    // The key press last handed to the page by TranslateAccelerator, so that GTK's own delivery
+    // of the same press does not repeat it.
+    struct OfferedKey {
+        bool valid = false;
+        guint32 time = 0;
+        guint16 keycode = 0;
+        guint keyval = 0;
+    };
+    OfferedKey m_offered;
+    bool m_offering = false;
 };
 
 }  // namespace velmoor

@@ -53,6 +53,12 @@ void CHeadlessWebView::FireDocumentComplete(const std::string& url, bool hasDocu
         m_events->OnDocumentComplete(url, hasDocument);
 }
 
+void CHeadlessWebView::FireWindowClosing()
+{
+    if (m_events)
+        m_events->OnWindowClosing();
+}
+
 void CHeadlessWebView::FireLoad(const std::string& url)
 {
     FireBeforeNavigate2(url);

@@ -38,6 +38,8 @@ public:
     void FireDocumentComplete(const std::string& url, bool hasDocument = true);
     // A navigation as the engine reports it: before, committed, finished.
     void FireLoad(const std::string& url);
+    // Page script closes its window.
+    void FireWindowClosing();
     // `window.external.<name>(args)` from page script, through the requests and replies the
     // page's script exchanges with the program; false when the page would see it fail (a
     // missing member or an exception). With string arguments, the result is its text.

@@ -2,15 +2,50 @@
 
 #include "app/AppMessages.h"
 #include "platform/CPlatform.h"
+#include "platform/MessageBox.h"
+#include "support/SkinDraw.h"
+#include "ui/game/VipHeader.h"
 
 namespace velmoor {
 
 namespace {
+
 constexpr const char* kConnecting = "连接客服中...";
+constexpr const char* kExitPrompt = "确定要退出吗？";
+constexpr const char* kExitCaption = "退出提示";
+
+constexpr int kLogoImageId = 156;
+constexpr int kCloseImageId = 155;
+constexpr int kTitleImageId = 154;
+
+constexpr RECT kLogoRect{10, 1, 10 + 22, 1 + 26};
+constexpr int kCloseTop = 2;
+constexpr int kCloseFrameWidth = 40;  // one frame of the close-button strip, also its size when the image is missing
+constexpr int kCloseFrameHeight = 20;
+constexpr int kHeaderFontPixels = 13;
+constexpr POINT kHeaderOrigin{35, 10};
+constexpr std::uint32_t kHeaderColour = 0xFF000000;
+// The window class's background (the button-face colour), seen where no page covers the window.
+constexpr std::uint32_t kButtonFace = 0xFFF0F0F0;
+
+// Key messages carry a virtual-key code in wParam; other messages (the mouse's button flags)
+// must not be mistaken for Backspace or Enter.
+constexpr UINT kKeyMessageFirst = WM_KEYDOWN;
+constexpr UINT kKeyMessageLast = 0x0109;  // WM_KEYLAST
+
+bool IsKeyMessage(const MSG& msg)
+{
+    return msg.message >= kKeyMessageFirst && msg.message <= kKeyMessageLast;
+}
+
 }  // namespace
 
 CVipmsgWnd::CVipmsgWnd(CWnd& parent, const std::string& pageUrl, bool showWhenLoaded)
-    : m_parent(parent), m_pageUrl(pageUrl), m_showWhenLoaded(showWhenLoaded), m_header(kConnecting)
+    : m_parent(parent),
+      m_pageUrl(pageUrl),
+      m_showWhenLoaded(showWhenLoaded),
+      m_header(kConnecting),
+      m_closeRect{kWidth - kCloseFrameWidth, kCloseTop, kWidth, kCloseTop + kCloseFrameHeight}
 {
     CreateEx(WS_EX_TOOLWINDOW, "", WS_POPUP, {0, 0, 0, 0}, parent.GetSafeHwnd(), 0);
 }
@@ -22,11 +57,166 @@ CVipmsgWnd::~CVipmsgWnd()
     m_web.TearDown();
 }
 
-void CVipmsgWnd::OnApiClose()
+int CVipmsgWnd::OnCreate()
 {
+    LoadImages();
+    CentreOverParent();
+    m_headerFont = std::make_unique<CSkinFont>("宋体", kHeaderFontPixels, FontStyle::Bold);
+    // Without a browser the window keeps its title bar, and its close button still works.
+    if (m_web.Create(*this, {0, kTitleHeight, kWidth, kHeight}, kBrowserId, this)) {
+        m_web.SetSilent(true);
+        m_web.Navigate(m_pageUrl);
+    }
+    return 0;
+}
+
+void CVipmsgWnd::LoadImages()
+{
+    LoadPngImage(kLogoImageId, m_logo);
+    LoadPngImage(kCloseImageId, m_closeImage);
+    LoadPngImage(kTitleImageId, m_titleImage);
+    // The button sits at the right edge, as wide as its image; a missing image keeps the
+    // designed width so the window can still be closed.
+    const int closeWidth = m_closeImage.IsEmpty() ? kCloseFrameWidth : m_closeImage.Width();
+    m_closeRect = {kWidth - closeWidth, kCloseTop, kWidth, kCloseTop + kCloseFrameHeight};
+}
+
+// Centred on the owner's outer rectangle. The owner is a top-level window, so the offset is
+// taken from its screen position.
+void CVipmsgWnd::CentreOverParent()
+{
+    RECT owner;
+    m_parent.GetWindowRect(owner);
+    const int x = owner.left + (owner.Width() - kWidth) / 2;
+    const int y = owner.top + (owner.Height() - kHeight) / 2;
+    MoveWindow(x, y, kWidth, kHeight, FALSE);
+}
+
+void CVipmsgWnd::OnDestroy()
+{
+    m_logo.Reset();
+    m_closeImage.Reset();
+    m_titleImage.Reset();
+    m_headerFont.reset();
+    m_web.TearDown();
+}
+
+// ---- painting ----
+
+void CVipmsgWnd::Paint(cairo_t* cr) const
+{
+    FillSolid(cr, {0, 0, kWidth, kHeight}, kButtonFace);
+    if (!m_titleImage.IsEmpty())
+        DrawImagePart(cr, m_titleImage, {0, 0, kWidth, kTitleHeight}, {0, 0, m_titleImage.Width(), m_titleImage.Height()});
+    DrawImage(cr, m_logo, kLogoRect);
+    if (!m_closeImage.IsEmpty()) {
+        const int w = m_closeImage.Width();
+        const int top = kCloseFrameHeight * m_closeState;
+        DrawImagePart(cr, m_closeImage, m_closeRect, {0, top, w, top + kCloseFrameHeight});
+    }
+    if (m_headerFont)
+        DrawString(cr, m_header, *m_headerFont, kHeaderOrigin, kHeaderColour);
+}
+
+// ---- close button ----
+
+void CVipmsgWnd::SetCloseState(CloseState state)
+{
+    if (m_closeState == state)
+        return;
+    m_closeState = state;
+    InvalidateRect(&m_closeRect);
+}
+
+void CVipmsgWnd::OnMouseMove(UINT, POINT point)
+{
+    if (!PtInRect(m_closeRect, point))
+        SetCloseState(CloseNormal);
+    else if (m_closeState == CloseNormal)
+        SetCloseState(CloseHovered);
+}
+
+void CVipmsgWnd::OnLButtonDown(UINT, POINT point)
+{
+    if (!PtInRect(m_closeRect, point)) {
+        SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+        return;
+    }
+    if (m_closeState == CloseHovered)
+        SetCloseState(ClosePressed);
+}
+
+// A release on the button closes the window even when the press began elsewhere.
+void CVipmsgWnd::OnLButtonUp(UINT, POINT point)
+{
+    if (!PtInRect(m_closeRect, point))
+        return;
+    SetCloseState(CloseNormal);
+    PostClosed();
+}
+
+// ---- page ----
+
+void CVipmsgWnd::PostClosed()
+{
+    // The game window closes and deletes this window when the message arrives.
     Platform().Post({m_parent.GetSafeHwnd(), WM_VIP_CLOSED, 0, 0});
 }
 
-void CVipmsgWnd::OnDialogBoxTopInfo(const std::string&) {}
+void CVipmsgWnd::OnApiClose()
+{
+    PostClosed();
+}
+
+void CVipmsgWnd::OnDialogBoxTopInfo(const std::string& param)
+{
+    const VipHeaderUpdate update = UpdateVipHeader(m_header, param);
+    if (!update.changed)
+        return;
+    m_header = update.header;
+    Invalidate();
+    if (update.stopFlashing && m_onOffline)
+        m_onOffline();
+}
+
+void CVipmsgWnd::OnDocumentComplete(const std::string&, bool hasDocument)
+{
+    if (m_showWhenLoaded && hasDocument)
+        ShowWindow(SW_SHOW);
+}
+
+void CVipmsgWnd::OnNewWindow3(bool& cancel, const std::string& url)
+{
+    cancel = true;
+    Platform().OpenUrl(url);  // the default browser, web addresses only
+}
+
+void CVipmsgWnd::OnWindowClosing()
+{
+    PostClosed();
+}
+
+// ---- keys ----
+
+BOOL CVipmsgWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+        return TRUE;
+    if (IsKeyMessage(*msg) && msg->wParam == VK_BACK)
+        return FALSE;  // edits the page's text; never offered as "back"
+    if (IsKeyMessage(*msg) && msg->wParam == VK_RETURN) {
+        m_web.ForwardKey(*msg);
+        return TRUE;  // for the page only
+    }
+    if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
+        // Nothing of this window is touched after the box: the launcher's close may end it.
+        if (MessageBox(kExitPrompt, kExitCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+            if (CWnd* main = CWnd::FromHandle(Platform().MainWindow()))
+                main->SendMessage(WM_CLOSE);
+        }
+        return TRUE;
+    }
+    return m_web.ForwardKey(*msg);
+}
 
 }  // namespace velmoor

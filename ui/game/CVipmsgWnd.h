@@ -1,8 +1,13 @@
 #pragma once
+#include <functional>
 #include <string>
+
+#include <cairo.h>
 
 #include "platform/CWnd.h"
 #include "platform/IWebView.h"
+#include "support/CSkinFont.h"
+#include "support/CSkinImage.h"
 #include "web/CWebHost.h"
 #include "web/IJSDispatch.h"
 
@@ -20,6 +25,9 @@ public:
     static constexpr int kHeight = 673;
     static constexpr int kTitleHeight = 30;
 
+    // The close button's states, which are also its frames in the button image.
+    enum CloseState { CloseNormal = 0, CloseHovered = 1, ClosePressed = 2 };
+
     // Creates the window, hidden, centred over `parent`. With `showWhenLoaded` it shows itself
     // once the page has loaded; without, it waits for the game window to show it.
     CVipmsgWnd(CWnd& parent, const std::string& pageUrl, bool showWhenLoaded);
@@ -28,16 +36,52 @@ public:
     const std::string& Header() const { return m_header; }
     IWebView* Page() const { return m_web.Control(); }
 
+    // Runs when the page reports its agent offline: the owner stops the VIP badge's flashing.
+    void SetOnOffline(std::function<void()> onOffline) { m_onOffline = std::move(onOffline); }
+
     // IJSDispatch: what the chat page asks of the window.
     void OnApiClose() override;
     void OnDialogBoxTopInfo(const std::string& param) override;
 
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // What tests look at.
+    CloseState CloseButtonState() const { return m_closeState; }
+    const RECT& CloseButtonRect() const { return m_closeRect; }
+    // Draws the whole window as WM_PAINT does.
+    void Paint(cairo_t* cr) const;
+
+protected:
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnPaint(cairo_t* cr) override { Paint(cr); }
+    void OnMouseMove(UINT flags, POINT point) override;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnLButtonUp(UINT flags, POINT point) override;
+
 private:
+    // IWebViewEvents.
+    void OnNewWindow3(bool& cancel, const std::string& url) override;
+    void OnDocumentComplete(const std::string& url, bool hasDocument) override;
+    void OnWindowClosing() override;
+
+    void LoadImages();
+    void CentreOverParent();
+    void SetCloseState(CloseState state);
+    void PostClosed();
+
     CWnd& m_parent;
     std::string m_pageUrl;
     bool m_showWhenLoaded;
     std::string m_header;
-    CWebHost m_web{true, this};
+    CloseState m_closeState = CloseNormal;
+    RECT m_closeRect;
+    CSkinImage m_logo;
+    CSkinImage m_closeImage;
+    CSkinImage m_titleImage;
+    std::unique_ptr<CSkinFont> m_headerFont;
+    std::function<void()> m_onOffline;
+    CWebHost m_web{true, this};  // no scroll bars; the chat page's window.external reaches this window
 };
 
 }  // namespace velmoor
