@@ -262,16 +262,29 @@ void CGtkWindow::PointerNow(int& x, int& y, guint32& time) const
     gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
 }
 
-void CGtkWindow::BeginMoveDrag()
+// The window manager (or GDK, without one) keeps the window where it was until the pointer leaves
+// the start point, then moves it by the pointer's travel from there. A drag that begins once the
+// pressed pointer has moved therefore starts from the press, or the window would lag the pointer
+// by the distance already travelled.
+void CGtkWindow::DragStart(std::optional<POINT> from, int& x, int& y, guint32& time) const
+{
+    PointerNow(x, y, time);
+    if (from) {
+        x = from->x;
+        y = from->y;
+    }
+}
+
+void CGtkWindow::BeginMoveDrag(std::optional<POINT> from)
 {
     int x = 0;
     int y = 0;
     guint32 time = GDK_CURRENT_TIME;
-    PointerNow(x, y, time);
+    DragStart(from, x, y, time);
     gtk_window_begin_move_drag(GTK_WINDOW(m_window), 1, x, y, time);
 }
 
-void CGtkWindow::BeginResizeDrag(int edge)
+void CGtkWindow::BeginResizeDrag(int edge, std::optional<POINT> from)
 {
     GdkWindowEdge gdkEdge;
     switch (edge) {
@@ -288,7 +301,7 @@ void CGtkWindow::BeginResizeDrag(int edge)
     int x = 0;
     int y = 0;
     guint32 time = GDK_CURRENT_TIME;
-    PointerNow(x, y, time);
+    DragStart(from, x, y, time);
     // With a window manager this is its resize; without one GDK follows the pointer itself.
     gtk_window_begin_resize_drag(GTK_WINDOW(m_window), gdkEdge, 1, x, y, time);
 }

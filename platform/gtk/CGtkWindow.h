@@ -26,8 +26,8 @@ public:
     void SetIconPng(std::span<const unsigned char> png) override;
     void UpdateLayered(cairo_surface_t* argb32) override;
     void Invalidate(const RECT* rect) override;
-    void BeginMoveDrag() override;
-    void BeginResizeDrag(int edge) override;
+    void BeginMoveDrag(std::optional<POINT> from) override;
+    void BeginResizeDrag(int edge, std::optional<POINT> from) override;
     void SetMinTrackSize(SIZE size) override;
     void ShowToolTip(const std::string& text, POINT screenPoint) override;
     void HideToolTip() override;
@@ -60,6 +60,7 @@ private:
     bool DispatchPointer(UINT message, WPARAM wParam, LPARAM lParam);
     // Where the pointer is now, in root coordinates, and the time of the event being handled.
     void PointerNow(int& x, int& y, guint32& time) const;
+    void DragStart(std::optional<POINT> from, int& x, int& y, guint32& time) const;
 
     CWnd& m_wnd;
     GtkWidget* m_window = nullptr;
