@@ -144,15 +144,23 @@ double_click() {  # x y
 # ---- the exit prompt ----
 
 BOX=
-box_mapped() { BOX=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^退出提示$' 2>/dev/null | head -n 1); [ -n "$BOX" ]; }
+# The prompt on the screen: the toolkit keeps helper windows of the same name wholly off it.
+box_mapped() {
+  local id
+  BOX=
+  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+    [ "$id" != "$GAME" ] && [ "$id" != "$LAUNCHER" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = 退出提示 ] &&
+      geometry "$id" && [ $((GX + GW)) -gt 0 ] && [ $((GY + GH)) -gt 0 ] && [ "$GX" -lt $SCREEN_W ] &&
+      [ "$GY" -lt $SCREEN_H ] && BOX=$id && return 0
+  done
+  return 1
+}
 box_gone() { ! box_mapped; }
 # The box holds the keyboard: the active window under a window manager; on a bare X server the
 # keyboard follows the pointer, which is put over it.
 box_has_keyboard() {
   if [ "$case_name" = openbox ]; then
-    # The toolkit may keep more than one window of that name; the one it shows is the active one.
-    local active
-    active=$(xdotool getactivewindow 2>/dev/null) && [ "$(xdotool getwindowname "$active" 2>/dev/null)" = 退出提示 ]
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$BOX" ]
   else
     geometry "$BOX" || return 1
     eval "$(xdotool getmouselocation --shell 2>/dev/null)"
