@@ -227,6 +227,10 @@ geometry "$GAME"
 drag $((GX + GW - 1)) $((GY + GH - 1)) 120 96 0 0 1 1
 check "the bottom-right corner enlarges it: $DRAG_RESULT" test $? -eq 0
 shot enlarged
+# Straight inwards: the pointer is over the page from its first move on.
+geometry "$GAME"
+drag $((GX + GW - 1)) $((GY + GH / 2)) -120 0 0 0 1 0
+check "the right border dragged inwards narrows it: $DRAG_RESULT" test $? -eq 0
 geometry "$GAME"
 drag $((GX + GW - 1)) $((GY + GH - 1)) -800 -480 0 0 1 1
 check "dragged far inwards it stops at ${MIN_W}x$MIN_H: $DRAG_RESULT" test $? -eq 0
