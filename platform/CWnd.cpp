@@ -1,5 +1,7 @@
 #include "platform/CWnd.h"
 
+#include <optional>
+
 namespace velmoor {
 
 CWnd::CWnd() = default;
@@ -318,16 +320,27 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CWnd::OnSysCommand(UINT id, LPARAM)
+namespace {
+// A move or size command carries the screen point its press was at; 0 (a window that asks for
+// the drag while handling the press itself) means where the pointer is.
+std::optional<POINT> DragStartPoint(LPARAM lParam)
+{
+    if (lParam == 0)
+        return std::nullopt;
+    return PointOf(lParam);
+}
+}  // namespace
+
+void CWnd::OnSysCommand(UINT id, LPARAM lParam)
 {
     switch (id & 0xFFF0) {
     case SC_SIZE:
         if (m_native)
-            m_native->BeginResizeDrag(static_cast<int>(id & 0x000F));
+            m_native->BeginResizeDrag(static_cast<int>(id & 0x000F), DragStartPoint(lParam));
         break;
     case SC_MOVE:
         if (m_native)
-            m_native->BeginMoveDrag();
+            m_native->BeginMoveDrag(DragStartPoint(lParam));
         break;
     case SC_MINIMIZE: ShowWindow(SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(SW_MAXIMIZE); break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
 
@@ -27,9 +28,10 @@ public:
     // Double-buffered windows: ask for a WM_PAINT of `rect` (client coordinates; null: whole).
     virtual void Invalidate(const RECT* rect) = 0;
     // The window manager moves the window, or resizes it by the edge or corner `edge` (WMSZ_*),
-    // following the pointer from the current press.
-    virtual void BeginMoveDrag() = 0;
-    virtual void BeginResizeDrag(int edge) = 0;
+    // following the pointer of the current press. `from` is the screen point the drag holds on
+    // to (where the press was, when the drag starts later); without it, where the pointer is.
+    virtual void BeginMoveDrag(std::optional<POINT> from) = 0;
+    virtual void BeginResizeDrag(int edge, std::optional<POINT> from) = 0;
     // The user cannot drag the window smaller than this (0 × 0: no limit).
     virtual void SetMinTrackSize(SIZE size) = 0;
     // A tool tip near `screenPoint`; HideToolTip takes it away.

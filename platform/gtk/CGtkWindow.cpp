@@ -58,6 +58,7 @@ CGtkWindow::CGtkWindow(CWnd& wnd, const WindowParams& params) : m_wnd(wnd), m_bo
     g_signal_connect(m_window, "button-release-event", G_CALLBACK(OnButton), this);
     g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKey), this);
     g_signal_connect(m_window, "leave-notify-event", G_CALLBACK(OnLeave), this);
+    g_signal_connect(m_window, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
     g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigure), this);
     g_signal_connect(m_window, "window-state-event", G_CALLBACK(OnWindowState), this);
@@ -74,6 +75,7 @@ CGtkWindow::CGtkWindow(CWnd& wnd, const WindowParams& params) : m_wnd(wnd), m_bo
 
 CGtkWindow::~CGtkWindow()
 {
+    ReleaseCapture();
     g_signal_handlers_disconnect_by_data(m_window, this);
     gtk_widget_destroy(m_window);
     g_object_unref(m_window);
@@ -262,16 +264,29 @@ void CGtkWindow::PointerNow(int& x, int& y, guint32& time) const
     gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
 }
 
-void CGtkWindow::BeginMoveDrag()
+// The window manager (or GDK, without one) keeps the window where it was until the pointer leaves
+// the start point, then moves it by the pointer's travel from there. A drag that begins once the
+// pressed pointer has moved therefore starts from the press, or the window would lag the pointer
+// by the distance already travelled.
+void CGtkWindow::DragStart(std::optional<POINT> from, int& x, int& y, guint32& time) const
+{
+    PointerNow(x, y, time);
+    if (from) {
+        x = from->x;
+        y = from->y;
+    }
+}
+
+void CGtkWindow::BeginMoveDrag(std::optional<POINT> from)
 {
     int x = 0;
     int y = 0;
     guint32 time = GDK_CURRENT_TIME;
-    PointerNow(x, y, time);
+    DragStart(from, x, y, time);
     gtk_window_begin_move_drag(GTK_WINDOW(m_window), 1, x, y, time);
 }
 
-void CGtkWindow::BeginResizeDrag(int edge)
+void CGtkWindow::BeginResizeDrag(int edge, std::optional<POINT> from)
 {
     GdkWindowEdge gdkEdge;
     switch (edge) {
@@ -288,7 +303,7 @@ void CGtkWindow::BeginResizeDrag(int edge)
     int x = 0;
     int y = 0;
     guint32 time = GDK_CURRENT_TIME;
-    PointerNow(x, y, time);
+    DragStart(from, x, y, time);
     // With a window manager this is its resize; without one GDK follows the pointer itself.
     gtk_window_begin_resize_drag(GTK_WINDOW(m_window), gdkEdge, 1, x, y, time);
 }
@@ -401,9 +416,45 @@ gboolean CGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self)
     return FALSE;
 }
 
-gboolean CGtkWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
+// A press on the window's own surface keeps the pointer's moves and release coming to the window
+// until the button goes up, even over a child (a web view) that would take them otherwise: a
+// border or title-bar drag starts only once the pressed pointer has moved, often inwards over
+// the page.
+void CGtkWindow::CapturePointer(GdkEvent* press)
+{
+    GdkWindow* own = gtk_widget_get_window(m_window);
+    GdkSeat* seat = gdk_event_get_seat(press);
+    if (own == nullptr || seat == nullptr)
+        return;
+    m_captured = gdk_seat_grab(seat, own, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, press, nullptr, nullptr) ==
+                 GDK_GRAB_SUCCESS;
+}
+
+void CGtkWindow::ReleaseCapture()
+{
+    if (!m_captured)
+        return;
+    m_captured = false;
+    gdk_seat_ungrab(gdk_display_get_default_seat(gtk_widget_get_display(m_window)));
+}
+
+gboolean CGtkWindow::OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self)
+{
+    // Taken by another grab (a drag the window manager runs, a menu) or ended by the window
+    // going away: nothing of ours to release any more.
+    static_cast<CGtkWindow*>(self)->m_captured = false;
+    return FALSE;
+}
+
+gboolean CGtkWindow::OnButton(GtkWidget* widget, GdkEventButton* event, gpointer self)
 {
     auto* me = static_cast<CGtkWindow*>(self);
+    if (event->button == 1 && event->window == gtk_widget_get_window(widget)) {
+        if (event->type == GDK_BUTTON_PRESS)
+            me->CapturePointer(reinterpret_cast<GdkEvent*>(event));
+        else if (event->type == GDK_BUTTON_RELEASE)
+            me->ReleaseCapture();  // before the program acts: a click may open a modal box
+    }
     const LPARAM lp = MakeLParam(static_cast<int>(event->x), static_cast<int>(event->y));
     UINT message = 0;
     if (event->type == GDK_BUTTON_PRESS)

@@ -26,15 +26,15 @@ public:
     void SetIconPng(std::span<const unsigned char> png) override;
     void UpdateLayered(cairo_surface_t* argb32) override;
     void Invalidate(const RECT* rect) override;
-    void BeginMoveDrag() override;
-    void BeginResizeDrag(int edge) override;
+    void BeginMoveDrag(std::optional<POINT> from) override;
+    void BeginResizeDrag(int edge, std::optional<POINT> from) override;
     void SetMinTrackSize(SIZE size) override;
     void ShowToolTip(const std::string& text, POINT screenPoint) override;
     void HideToolTip() override;
     void SetCursor(Cursor cursor) override;
     void SetForeground() override;
     void SetFocus() override;
-    void ReleaseCapture() override {}
+    void ReleaseCapture() override;
 
     GtkWidget* Widget() const { return m_window; }
     // Where child widgets go, at client coordinates.
@@ -44,6 +44,7 @@ private:
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
     static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer self);
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -60,6 +61,8 @@ private:
     bool DispatchPointer(UINT message, WPARAM wParam, LPARAM lParam);
     // Where the pointer is now, in root coordinates, and the time of the event being handled.
     void PointerNow(int& x, int& y, guint32& time) const;
+    void CapturePointer(GdkEvent* press);
+    void DragStart(std::optional<POINT> from, int& x, int& y, guint32& time) const;
 
     CWnd& m_wnd;
     GtkWidget* m_window = nullptr;
@@ -75,6 +78,7 @@ private:
     SIZE m_appliedMin;
     GtkWidget* m_toolTip = nullptr;
     GtkWidget* m_toolTipLabel = nullptr;
+    bool m_captured = false;  // the pointer is held for this window while its left button is down
     bool m_iconic = false;
     bool m_zoomed = false;
 };

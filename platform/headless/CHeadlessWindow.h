@@ -22,8 +22,16 @@ public:
     void SetIconPng(std::span<const unsigned char> png) override { m_iconBytes = png.size(); }
     void UpdateLayered(cairo_surface_t* argb32) override;
     void Invalidate(const RECT*) override { ++m_invalidations; }
-    void BeginMoveDrag() override { ++m_moveDrags; }
-    void BeginResizeDrag(int edge) override { m_resizeEdges.push_back(edge); }
+    void BeginMoveDrag(std::optional<POINT> from) override
+    {
+        ++m_moveDrags;
+        m_dragFrom = from;
+    }
+    void BeginResizeDrag(int edge, std::optional<POINT> from) override
+    {
+        m_resizeEdges.push_back(edge);
+        m_dragFrom = from;
+    }
     void SetMinTrackSize(SIZE size) override { m_minTrack = size; }
     void ShowToolTip(const std::string& text, POINT) override
     {
@@ -45,6 +53,8 @@ public:
     int Invalidations() const { return m_invalidations; }
     int MoveDrags() const { return m_moveDrags; }
     const std::vector<int>& ResizeDrags() const { return m_resizeEdges; }
+    // The point the last move or resize drag held on to.
+    std::optional<POINT> DragFrom() const { return m_dragFrom; }
     SIZE MinTrackSize() const { return m_minTrack; }
     bool ToolTipVisible() const { return m_toolTipVisible; }
     const std::string& ToolTipText() const { return m_toolTip; }
@@ -65,6 +75,7 @@ private:
     int m_invalidations = 0;
     int m_moveDrags = 0;
     std::vector<int> m_resizeEdges;
+    std::optional<POINT> m_dragFrom;
     SIZE m_minTrack;
     std::string m_toolTip;
     bool m_toolTipVisible = false;

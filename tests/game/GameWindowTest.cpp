@@ -306,6 +306,14 @@ TEST_F(GameWindow, DragsAndResizesOnlyWhileNotMaximised)
     EXPECT_EQ(Native().MoveDrags(), 0) << "not before the pointer has really moved";
     Move({410, 20}, 1);
     EXPECT_EQ(Native().MoveDrags(), 1);
+    // The window follows the pointer from the press, not from where the drag began.
+    const auto screen = [this](POINT client) {
+        const RECT r = Bounds();
+        return POINT{r.left + client.x, r.top + client.y};
+    };
+    ASSERT_TRUE(Native().DragFrom().has_value());
+    EXPECT_EQ(Native().DragFrom()->x, screen({400, 15}).x);
+    EXPECT_EQ(Native().DragFrom()->y, screen({400, 15}).y);
     Up({410, 20});
     Down({400, 35});
     Move({420, 45}, 1);
@@ -335,6 +343,9 @@ TEST_F(GameWindow, DragsAndResizesOnlyWhileNotMaximised)
         Move({e.at.x - 10, e.at.y - 10}, 1);
         expected.push_back(e.edge);
         EXPECT_EQ(Native().ResizeDrags(), expected) << e.edge;
+        ASSERT_TRUE(Native().DragFrom().has_value()) << e.edge;
+        EXPECT_EQ(Native().DragFrom()->x, screen(e.at).x) << e.edge;
+        EXPECT_EQ(Native().DragFrom()->y, screen(e.at).y) << e.edge;
     }
     EXPECT_EQ(Native().ResizeDrags(), expected);
     Move({600, 400});

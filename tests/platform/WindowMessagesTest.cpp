@@ -180,6 +180,11 @@ TEST_F(WindowMessages, SystemCommandsDragMinimiseMaximiseAndClose)
     w.ShowWindow(SW_SHOW);
     w.SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE);
     EXPECT_EQ(CHeadlessPlatform::NativeOf(w)->MoveDrags(), 1);
+    EXPECT_FALSE(CHeadlessPlatform::NativeOf(w)->DragFrom().has_value()) << "no point: where the pointer is";
+    w.SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, MakeLParam(120, 45));
+    ASSERT_TRUE(CHeadlessPlatform::NativeOf(w)->DragFrom().has_value());
+    EXPECT_EQ(CHeadlessPlatform::NativeOf(w)->DragFrom()->x, 120);
+    EXPECT_EQ(CHeadlessPlatform::NativeOf(w)->DragFrom()->y, 45);
     w.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
     EXPECT_TRUE(w.IsIconic());
     w.ShowWindow(SW_RESTORE);
