@@ -23,7 +23,7 @@ cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWit
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
   -DVELMOOR_BENCH=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 
-unit_programs=(test_support test_platform test_net test_web test_app test_launcher test_package
+unit_programs=(test_support test_platform test_net test_web test_app test_launcher test_game test_package
   test_supportchat fuzz_ini_file fuzz_command_line fuzz_text_coding fuzz_js_dispatch
   fuzz_bridge_wire fuzz_uninstall_list fuzz_package)
 cmake --build "$build" --target "${unit_programs[@]}" || exit 1
