@@ -25,7 +25,7 @@ cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWit
 
 unit_programs=(test_support test_platform test_net test_web test_app test_launcher test_game test_package
   test_supportchat fuzz_ini_file fuzz_command_line fuzz_text_coding fuzz_js_dispatch
-  fuzz_bridge_wire fuzz_uninstall_list fuzz_package)
+  fuzz_bridge_wire fuzz_uninstall_list fuzz_package fuzz_vip_info)
 cmake --build "$build" --target "${unit_programs[@]}" || exit 1
 
 suppressions="$root/tools/sanitizers"
