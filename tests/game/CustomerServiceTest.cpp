@@ -191,6 +191,22 @@ TEST_F(CustomerService, HeartbeatRepeatsAfterAMinuteOnlyWhileThePortalAnswersOne
     }
 }
 
+TEST_F(CustomerService, ANewRecordsHeartbeatTakesOverFromTheRunningOne)
+{
+    Open();
+    game->SetVipInfo(kRecord);
+    ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 1; }));
+    game->SetVipInfo("player|10002|tavu|8|");
+    ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 2; }));
+    sleeper.Release();
+    ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 3; }));
+    // Give the superseded worker its chance to end rather than send.
+    ASSERT_TRUE(PumpUntil([&] { return service->workers == 1; }));
+    const std::vector<std::string> requests = portal.Requests();
+    ASSERT_EQ(Heartbeats(), 3u) << "one at each record, then the newer one's only";
+    EXPECT_NE(requests.back().find("userid=10002&g_id=tavu&f_id=8"), std::string::npos);
+}
+
 TEST_F(CustomerService, AfterTheNoticeWindowClosedNoHeartbeatRunsAgain)
 {
     Open();

@@ -16,6 +16,9 @@ class CCustomerServiceState {
 public:
     std::atomic<bool> flashing{false};     // the badge flashes: neither painted normally nor hovered
     std::atomic<bool> heartbeatOn{true};   // keeps the heartbeat going; cleared for good by a close
+    // The heartbeat running now: a newer record's heartbeat takes over from the one before, so
+    // the portal hears one heartbeat a minute however many records arrive.
+    std::atomic<std::uint64_t> heartbeat{0};
     std::atomic<bool> linkFetched{false};  // a link was fetched since the notice window last closed
     std::atomic<bool> visible{false};      // the game window is shown (kept by the UI thread)
     std::atomic<bool> closed{false};       // the game window has closed: every worker ends

@@ -745,8 +745,10 @@ void CVavedGame::StartHeartbeat()
         return;  // too long to send: refused rather than cut
     const std::shared_ptr<CCustomerServiceState> state = m_service;
     const std::chrono::milliseconds pause = HeartbeatPause();
+    const std::uint64_t heartbeat = ++state->heartbeat;
     ++state->workers;
-    if (!Platform().Workers().Start([state, address, pause] { HeartbeatProc(state, address, pause); }))
+    if (!Platform().Workers().Start(
+            [state, address, pause, heartbeat] { HeartbeatProc(state, address, pause, heartbeat); }))
         --state->workers;
 }
 

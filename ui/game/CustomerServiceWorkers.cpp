@@ -53,12 +53,12 @@ void BadgeFlashProc(std::shared_ptr<CCustomerServiceState> state, std::shared_pt
 }
 
 void HeartbeatProc(std::shared_ptr<CCustomerServiceState> state, std::string address,
-                   std::chrono::milliseconds interval)
+                   std::chrono::milliseconds interval, std::uint64_t heartbeat)
 {
     {
         CHttpClient client;
         std::string reply;
-        while (state->heartbeatOn && !state->closed) {
+        while (state->heartbeatOn && !state->closed && state->heartbeat == heartbeat) {
             client.HttpGet(address, reply);  // a failure leaves the reply empty, which ends it
             if (reply.find('1') == std::string::npos || !state->Sleep(interval))
                 break;

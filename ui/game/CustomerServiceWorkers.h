@@ -33,8 +33,8 @@ void BadgeFlashProc(std::shared_ptr<CCustomerServiceState> state, std::shared_pt
                     HWND window, std::uint64_t event, FlashMessages messages);
 
 // Tells the portal the player is online: GET `address` at once and again after every `interval`
-// while `heartbeatOn` holds and the reply contains "1".
+// while `heartbeatOn` holds, `heartbeat` is still the current one and the reply contains "1".
 void HeartbeatProc(std::shared_ptr<CCustomerServiceState> state, std::string address,
-                   std::chrono::milliseconds interval);
+                   std::chrono::milliseconds interval, std::uint64_t heartbeat);
 
 }  // namespace velmoor
