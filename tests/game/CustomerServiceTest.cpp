@@ -7,6 +7,14 @@ namespace {
 
 using CustomerService = CustomerServiceFixture;
 
+// The heartbeat goes to a local server: GIO's built-in direct resolver answers the proxy lookup
+// on the calling thread, where the system's resolver would hand it to a GLib pool thread whose
+// futex-based waits ThreadSanitizer cannot see.
+const bool kDirectProxyResolver = [] {
+    setenv("GIO_USE_PROXY_RESOLVER", "dummy", 1);
+    return true;
+}();
+
 constexpr const char* kTitleGbk = "\xD7\xC9\xD1\xAF-";
 
 TEST_F(CustomerService, TextsWithoutARecordAreIgnored)
