@@ -1,5 +1,6 @@
 #include "CustomerServiceFixture.h"
 
+#include "support/CSkinImage.h"
 #include "support/PortalAddress.h"
 
 namespace velmoor::test {
@@ -16,6 +17,26 @@ const bool kDirectProxyResolver = [] {
 }();
 
 constexpr const char* kTitleGbk = "\xD7\xC9\xD1\xAF-";
+
+std::uint32_t PixelOf(cairo_surface_t* surface, int x, int y)
+{
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+// The colour the window paints at client point `p`.
+std::uint32_t PaintedAt(CVavedGame& game, POINT p)
+{
+    const SIZE size = game.ClientSize();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+    cairo_t* cr = cairo_create(surface);
+    game.Paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const std::uint32_t pixel = PixelOf(surface, p.x, p.y);
+    cairo_surface_destroy(surface);
+    return pixel;
+}
 
 TEST_F(CustomerService, TextsWithoutARecordAreIgnored)
 {
@@ -51,6 +72,39 @@ TEST_F(CustomerService, ARecordRegistersThePlayerShowsTheBadgeAndStartsTheHeartb
     EXPECT_NE(request.find("GET /?m=game&c=heartbeat&userid=10001&g_id=tavu&f_id=7&type=cs HTTP/1.1"),
               std::string::npos)
         << request;
+}
+
+TEST_F(CustomerService, AFlashingBadgeIsPaintedInItsLitPhaseOnlyAndNeverHovered)
+{
+    Open();
+    game->SetVipInfo(kRecord);
+    CSkinImage normal;
+    CSkinImage hovered;
+    ASSERT_TRUE(LoadPngImage(152, normal));
+    ASSERT_TRUE(LoadPngImage(151, hovered));
+    // A pixel where the two badge images differ, opaque in the normal one.
+    POINT at{-1, -1};
+    for (int y = 0; y < normal.Height() && at.x < 0; ++y)
+        for (int x = 0; x < normal.Width() && at.x < 0; ++x)
+            if ((PixelOf(normal.Surface(), x, y) >> 24) == 0xFF && PixelOf(normal.Surface(), x, y) != PixelOf(hovered.Surface(), x, y))
+                at = {x, y};
+    ASSERT_GE(at.x, 0);
+    const RECT badge = game->Layout().rects[kVipBadge];
+    const POINT p{badge.left + at.x, badge.top + at.y};
+    const std::uint32_t normalPixel = PixelOf(normal.Surface(), at.x, at.y);
+    const std::uint32_t hoveredPixel = PixelOf(hovered.Surface(), at.x, at.y);
+
+    EXPECT_EQ(PaintedAt(*game, p), normalPixel);
+    Move(In(kVipBadge));
+    EXPECT_EQ(PaintedAt(*game, p), hoveredPixel);
+    service->flashing = true;
+    service->badgeLit = false;
+    const std::uint32_t dark = PaintedAt(*game, p);
+    EXPECT_NE(dark, normalPixel) << "the dark phase paints no badge";
+    EXPECT_NE(dark, hoveredPixel);
+    service->badgeLit = true;
+    EXPECT_EQ(PaintedAt(*game, p), normalPixel) << "the lit phase paints the normal badge, hovered or not";
+    service->flashing = false;
 }
 
 // The record's plug-in may be missing, refuse the player or lack exports: the badge then comes
@@ -157,8 +211,9 @@ TEST_F(CustomerService, AFirstClickFetchesTheLinkForThePlayer)
         ASSERT_EQ(game->NoticeWindow() != nullptr, c.window);
         EXPECT_EQ(service->ServiceLink(), c.storedLink);
         EXPECT_EQ(service->flashing, c.window);
-        if (c.window)
+        if (c.window) {
             EXPECT_FALSE(game->NoticeWindow()->IsWindowVisible()) << "it shows itself once its page has loaded";
+        }
         game->SendMessage(WM_CLOSE);
         game.reset();
         WaitForWorkers();

@@ -113,6 +113,8 @@ std::string GameWindowTitle(const std::string& serverName)
     return std::string(CVavedGame::kProductCaption) + "--" + serverName + "(F9刷新)";
 }
 
+namespace {
+
 // The pause between heartbeats: a minute, or what VELMOOR_HEARTBEAT_MS says (tests).
 std::chrono::milliseconds HeartbeatPause()
 {
@@ -123,6 +125,8 @@ std::chrono::milliseconds HeartbeatPause()
     const long long ms = std::strtoll(text, &end, 10);
     return *end == '\0' && ms > 0 ? std::chrono::milliseconds(ms) : kHeartbeatInterval;
 }
+
+}  // namespace
 
 CVavedGame::CVavedGame() : m_service(std::make_shared<CCustomerServiceState>())
 {
