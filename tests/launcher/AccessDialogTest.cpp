@@ -191,11 +191,11 @@ TEST_F(AccessDialog, PayAddressAndServiceRecordReachTheLauncher)
     ASSERT_TRUE(view->ScriptCall("WD_JAPI", {"openPay", "http://pay/x"}));
     EXPECT_EQ(launcher->PayUrl, "http://pay/x");
     ASSERT_TRUE(view->ScriptCall("WD_JAPI", {"OpenGame", "http://g|1|S"}));
-    ASSERT_TRUE(view->ScriptCall("WD_JAPI", {"ShowIM", "vip-record"}));
-    EXPECT_EQ(launcher->VipUserText, "vip-record");
+    ASSERT_TRUE(view->ScriptCall("WD_JAPI", {"ShowIM", "vip|record|"}));
+    EXPECT_EQ(launcher->VipUserText, "vip|record|");
     EXPECT_EQ(launcher->GameWindow->VipInfo(), "") << "posted, not sent";
     platform->PumpMessages();
-    EXPECT_EQ(launcher->GameWindow->VipInfo(), "vip-record");
+    EXPECT_EQ(launcher->GameWindow->VipInfo(), "vip|record|");
 }
 
 TEST_F(AccessDialog, ReservedKeysStayAwayFromThePage)

@@ -12,6 +12,9 @@
 #include "support/ProcessUtils.h"
 #include "support/SkinDraw.h"
 #include "ui/game/CPayWnd.h"
+#include "ui/game/CSupportChatLink.h"
+#include "ui/game/CVipmsgWnd.h"
+#include "ui/game/CustomerServiceWorkers.h"
 
 namespace velmoor {
 
@@ -44,6 +47,7 @@ constexpr int kSpinBandRight = 22;
 constexpr int kSpinBandMargin = 2;
 constexpr int kDragThreshold = 4;  // pixels the pointer moves, pressed, before a title-bar drag starts
 constexpr UINT kLeftButtonDown = 0x0001;  // MK_LBUTTON
+constexpr const char* kHeartbeatOverride = "VELMOOR_HEARTBEAT_MS";  // tests shorten the pause
 
 struct ImageResource {
     CVavedGame::Image image;
@@ -109,10 +113,29 @@ std::string GameWindowTitle(const std::string& serverName)
     return std::string(CVavedGame::kProductCaption) + "--" + serverName + "(F9刷新)";
 }
 
-CVavedGame::CVavedGame() = default;
+namespace {
+
+// The pause between heartbeats: a minute, or what VELMOOR_HEARTBEAT_MS says (tests).
+std::chrono::milliseconds HeartbeatPause()
+{
+    const char* text = std::getenv(kHeartbeatOverride);
+    if (text == nullptr || *text == '\0')
+        return kHeartbeatInterval;
+    char* end = nullptr;
+    const long long ms = std::strtoll(text, &end, 10);
+    return *end == '\0' && ms > 0 ? std::chrono::milliseconds(ms) : kHeartbeatInterval;
+}
+
+}  // namespace
+
+CVavedGame::CVavedGame() : m_service(std::make_shared<CCustomerServiceState>())
+{
+    m_service->sleep = [](std::chrono::milliseconds duration) { return Platform().Workers().SleepFor(duration); };
+}
 
 CVavedGame::~CVavedGame()
 {
+    StopCustomerService();
     ClosePayPanel();
     m_web.TearDown();
     ReleaseBackdrop();
@@ -140,6 +163,7 @@ int CVavedGame::OnCreate()
     MoveWindow(placement.left, placement.top, placement.Width(), placement.Height(), FALSE);
     SetWindowText(kProductCaption);
     g_pGameWnd = this;
+    CSupportChatLink::SetNotifyTarget(m_service, GetSafeHwnd());
     if (!m_web.Create(*this, {0, 0, m_clientWidth, m_clientHeight}, kBrowserId, this)) {
         DestroyWindow();
         return 0;
@@ -166,7 +190,7 @@ void CVavedGame::LayoutTitleBarNow()
         SideState(m_images[MinimiseImage], d.minimise),   SideState(m_images[MaximiseImage], d.maximise),
         SideState(m_images[CloseImage], d.close),
     };
-    m_layout = LayoutTitleBar(m_clientWidth, sizes, HasUserRecord());
+    m_layout = LayoutTitleBar(m_clientWidth, sizes, m_badgePlaced);
 }
 
 void CVavedGame::PlaceBrowser()
@@ -235,8 +259,11 @@ void CVavedGame::DrawTitleBar(cairo_t* cr) const
     DrawStackedFrame(cr, m_images[PayImage], r[kPay], m_hover[kPay]);
     DrawStackedFrame(cr, m_images[BossImage], r[kBossKey], m_hover[kBossKey]);
     DrawSideFrame(cr, m_images[MinimiseImage], r[kMinimise], m_hover[kMinimise]);
-    if (!m_flashing && r[kVipBadge].Width() > 0) {
-        const CSkinImage& badge = m_images[m_hovered == kVipBadge && m_hover[kVipBadge] ? VipHovered : VipNormal];
+    // While flashing the badge is drawn in the lit phase only, and never hovered.
+    const bool flashing = IsFlashing();
+    if (r[kVipBadge].Width() > 0 && (!flashing || m_service->badgeLit)) {
+        const bool hovered = !flashing && m_hovered == kVipBadge && m_hover[kVipBadge];
+        const CSkinImage& badge = m_images[hovered ? VipHovered : VipNormal];
         DrawImagePart(cr, badge, r[kVipBadge], {0, 0, kVipBadgeWidth, r[kVipBadge].Height()});
     }
     const bool clearing = m_clearing->clearing;
@@ -260,7 +287,7 @@ GameElement CVavedGame::ElementAt(POINT p) const
         if (PtInRect(r[e], p))
             return e;
     }
-    if (PtInRect(r[kVipBadge], p) && HasUserRecord() && !m_flashing)
+    if (PtInRect(r[kVipBadge], p) && HasUserRecord() && !IsFlashing())
         return kVipBadge;
     if (PtInRect(r[kPay], p))
         return kPay;
@@ -287,7 +314,7 @@ void CVavedGame::OnMouseMove(UINT flags, POINT point)
 void CVavedGame::SetHover(GameElement element)
 {
     for (int e = kServer; e < kElementCount; ++e) {
-        if (e != kVipBadge || !m_flashing)
+        if (e != kVipBadge || !IsFlashing())
             m_hover[e] = 0;
     }
     m_hover[element] = 1;
@@ -299,7 +326,7 @@ void CVavedGame::ResetHover()
 {
     bool changed = false;
     for (int e = kServer; e < kElementCount; ++e) {
-        if ((e != kVipBadge || !m_flashing) && m_hover[e] != 0) {
+        if ((e != kVipBadge || !IsFlashing()) && m_hover[e] != 0) {
             m_hover[e] = 0;
             changed = true;
         }
@@ -515,6 +542,8 @@ void CVavedGame::OnSize(UINT type, int cx, int cy)
     m_clientWidth = cx;
     m_clientHeight = cy;
     PlaceBrowser();
+    if (HasUserRecord())
+        m_badgePlaced = true;
     LayoutTitleBarNow();
 }
 
@@ -610,6 +639,9 @@ LRESULT CVavedGame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VIP_CLOSED: OnVipMessage(message, wParam); break;
     case kClearingChanged: OnClearingChanged(); return 0;
     case kLoadInnerAddress: Navigate(m_innerAddress); return 0;
+    case kVipFlashStep: InvalidateRect(&m_layout.rects[kVipBadge]); return 0;
+    case kVipFlashEnded: InvalidateTitleBar(); return 0;
+    case kVipLookupFailed: ShowLookupFailed(); return 0;
     default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
@@ -688,9 +720,143 @@ void CVavedGame::OnClose()
     DestroyWindow();
 }
 
+// ---- customer service ----
+
 void CVavedGame::SetVipInfo(const std::string& text)
 {
+    VipUserInfo info;
+    if (!SplitVipUserInfo(text, info))
+        return;
     m_vipInfo = text;
+    // A new record object each time: workers started before keep reading the one they were given.
+    m_userRecord = std::make_shared<const VipUserInfo>(std::move(info));
+    const CSupportChatLink::InitResult init = CSupportChatLink::Init(*m_userRecord);
+    if (init.callbackMissing)
+        ShowLookupFailed();
+    if (init.usable) {
+        m_badgePlaced = true;
+        LayoutTitleBarNow();
+        InvalidateTitleBar();
+    }
+    m_service->flashing = false;
+    StartHeartbeat();
+}
+
+void CVavedGame::StartHeartbeat()
+{
+    const std::string address = HeartbeatAddress(PortalOrigin(PortalSite::Main), *m_userRecord);
+    if (address.empty())
+        return;  // too long to send: refused rather than cut
+    const std::shared_ptr<CCustomerServiceState> state = m_service;
+    const std::chrono::milliseconds pause = HeartbeatPause();
+    const std::uint64_t heartbeat = ++state->heartbeat;
+    ++state->workers;
+    if (!Platform().Workers().Start(
+            [state, address, pause, heartbeat] { HeartbeatProc(state, address, pause, heartbeat); }))
+        --state->workers;
+}
+
+void CVavedGame::OnVipBadgeClick()
+{
+    if (m_vipmsgWnd) {
+        m_vipmsgWnd->ShowWindow(SW_SHOW);
+        return;
+    }
+    switch (CSupportChatLink::SetAccount(*m_userRecord)) {
+    case CSupportChatLink::Answer::Yes: CSupportChatLink::FetchLink(*m_userRecord, 1, *m_service, GetSafeHwnd()); break;
+    case CSupportChatLink::Answer::Missing: ShowLookupFailed(); break;
+    case CSupportChatLink::Answer::No: break;
+    }
+}
+
+void CVavedGame::OnVipMessage(UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case WM_VIP_SHOW:
+        ShowNoticeWindow(wParam == 1);
+        StartFlashing();
+        break;
+    case WM_VIP_NOTIFY: StartFlashing(); break;
+    case WM_VIP_CLOSED:
+        CloseNoticeWindow();
+        m_service->flashing = false;
+        m_service->heartbeatOn = false;
+        m_service->linkFetched = false;
+        InvalidateTitleBar();
+        break;
+    default: break;
+    }
+}
+
+void CVavedGame::ShowNoticeWindow(bool playerAsked)
+{
+    if (m_vipmsgWnd) {
+        m_vipmsgWnd->ShowWindow(SW_SHOW);
+        return;
+    }
+    // With the player's request it shows itself once its page has loaded; for a notification it
+    // waits for a click on the badge.
+    m_vipmsgWnd = std::make_unique<CVipmsgWnd>(*this, m_service->ServiceLink(), playerAsked);
+    m_vipmsgWnd->ShowWindow(SW_HIDE);
+}
+
+void CVavedGame::StartFlashing()
+{
+    if (!m_userRecord)
+        return;  // nothing to fetch a link for: no record arrived in this window
+    CCustomerServiceState& state = *m_service;
+    state.flashing = true;
+    // A new flash event ends the previous worker's flashing; this one takes over.
+    const std::uint64_t event = ++state.flashEvent;
+    state.flashSignalled = true;
+    InvalidateRect(&m_layout.rects[kVipBadge]);
+    const std::shared_ptr<CCustomerServiceState> shared = m_service;
+    const std::shared_ptr<const VipUserInfo> info = m_userRecord;
+    const HWND window = GetSafeHwnd();
+    const FlashMessages messages{kVipFlashStep, kVipFlashEnded, kVipLookupFailed};
+    ++state.workers;
+    if (!Platform().Workers().Start(
+            [shared, info, window, event, messages] { BadgeFlashProc(shared, info, window, event, messages); }))
+        --state.workers;
+}
+
+void CVavedGame::CloseNoticeWindow()
+{
+    if (!m_vipmsgWnd)
+        return;
+    m_vipmsgWnd->SendMessage(WM_CLOSE);
+    m_vipmsgWnd.reset();
+}
+
+void CVavedGame::ShowLookupFailed()
+{
+    AfxMessageBox(CSupportChatLink::kLookupFailed, MB_OK);
+}
+
+void CVavedGame::InvalidateTitleBar()
+{
+    const RECT bar{0, 0, m_clientWidth, kTitleBarHeight};
+    InvalidateRect(&bar);
+}
+
+void CVavedGame::OnShowWindow(BOOL show, UINT)
+{
+    m_service->visible = show != FALSE;
+}
+
+void CVavedGame::StopCustomerService()
+{
+    CCustomerServiceState& state = *m_service;
+    if (state.closed)
+        return;
+    // Every worker sees this and ends: none reads the window again.
+    state.closed = true;
+    state.flashSignalled = false;
+    state.heartbeatOn = false;
+    state.visible = false;
+    CSupportChatLink::ClearNotifyTarget(&state);
+    CloseNoticeWindow();
+    m_userRecord.reset();
 }
 
 }  // namespace velmoor

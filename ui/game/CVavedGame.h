@@ -10,13 +10,16 @@
 #include "platform/IWebView.h"
 #include "support/CSkinFont.h"
 #include "support/CSkinImage.h"
+#include "ui/game/CCustomerServiceState.h"
 #include "ui/game/GameGeometry.h"
 #include "ui/game/GameSharedState.h"
+#include "ui/game/VipUserInfo.h"
 #include "web/CWebHost.h"
 
 namespace velmoor {
 
 class CPayWnd;
+class CVipmsgWnd;
 
 // What a cache clearing shares between the game window and its two workers. Held by all three,
 // so a worker may go on after the window has closed; workers reach the window only by posting
@@ -47,8 +50,11 @@ public:
 
     // Creates the window (hidden) on the primary monitor, with the launcher's values.
     bool Create(const GameSharedState& shared);
-    // Takes the customer-service user record the access page handed over.
+    // Takes the customer-service user record the access page handed over: registers the player
+    // with the chat plug-in, shows the VIP badge and starts the heartbeat. A text without "|" is
+    // ignored.
     void SetVipInfo(const std::string& text);
+    // The last text taken as a user record.
     const std::string& VipInfo() const { return m_vipInfo; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -61,6 +67,10 @@ public:
     bool IsClearing() const { return m_clearing->clearing; }
     std::shared_ptr<const CClearingState> Clearing() const { return m_clearing; }
     CPayWnd* PayPanel() const { return m_payWnd.get(); }
+    CVipmsgWnd* NoticeWindow() const { return m_vipmsgWnd.get(); }
+    std::shared_ptr<CCustomerServiceState> CustomerService() const { return m_service; }
+    const VipUserInfo* UserRecord() const { return m_userRecord.get(); }
+    bool HasUserRecord() const { return m_userRecord != nullptr; }
     IWebView* GamePage() const { return m_web.Control(); }
     SIZE ClientSize() const { return {m_clientWidth, m_clientHeight}; }
     // Draws the whole client area as WM_PAINT does.
@@ -78,6 +88,7 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
     void OnMove(int x, int y) override;
     void OnClose() override;
+    void OnShowWindow(BOOL show, UINT status) override;
     LRESULT OnNcHitTest(POINT screen) override;
     BOOL OnSetCursor(int hitTest, UINT message) override;
     void OnNcLButtonDown(int hitTest, POINT screen) override;
@@ -89,6 +100,11 @@ private:
     static constexpr UINT kClearingChanged = WM_USER + 300;
     // The inner address of a "client://loadgame" navigation, loaded once the navigation is done.
     static constexpr UINT kLoadInnerAddress = WM_USER + 301;
+    // The customer-service workers' requests: repaint the flashing badge, repaint the title bar
+    // once flashing ends, tell the user the plug-in lacks an export.
+    static constexpr UINT kVipFlashStep = WM_USER + 302;
+    static constexpr UINT kVipFlashEnded = WM_USER + 303;
+    static constexpr UINT kVipLookupFailed = WM_USER + 304;
 
     // IWebViewEvents.
     void OnBeforeNavigate2(const std::string& url) override;
@@ -122,12 +138,18 @@ private:
     std::string Shared(const std::string* value) const { return value ? *value : std::string(); }
     void ClosePayPanel();
 
-    // Where the customer-service side and the boss-key dialog plug in.
-    bool HasUserRecord() const { return false; }  // a record arrived through SetVipInfo
-    void OnVipBadgeClick() {}                     // opens or shows the notice window
-    void OnVipMessage(UINT, WPARAM) {}            // WM_VIP_SHOW, WM_VIP_NOTIFY, WM_VIP_CLOSED
-    void StopCustomerService() {}                 // flashing and heartbeat stopped, record freed
-    void RunBossKeyDialog();                      // the boss-key dialog, modal over this window
+    // The customer-service side.
+    void OnVipBadgeClick();                  // opens or shows the notice window
+    void OnVipMessage(UINT message, WPARAM wParam);  // WM_VIP_SHOW, WM_VIP_NOTIFY, WM_VIP_CLOSED
+    void ShowNoticeWindow(bool playerAsked);
+    void StartFlashing();
+    void CloseNoticeWindow();
+    void StartHeartbeat();
+    void ShowLookupFailed();
+    void InvalidateTitleBar();
+    bool IsFlashing() const { return m_service->flashing; }
+    void StopCustomerService();              // flashing and heartbeat stopped, record freed
+    void RunBossKeyDialog();                 // the boss-key dialog, modal over this window
 
     GameSharedState m_shared;
     int m_clientWidth = 0;
@@ -141,7 +163,6 @@ private:
     bool m_toolTipShown = false;
     WPARAM m_pendingDrag = 0;  // the move or resize a press asked for, until the pointer moves
     POINT m_dragFrom;          // where that press was, in screen coordinates
-    bool m_flashing = false;  // the badge flashes: it is neither painted nor hovered
     Cursor m_cursor = Cursor::Arrow;
     std::shared_ptr<CClearingState> m_clearing = std::make_shared<CClearingState>();
     std::unique_ptr<CSkinFont> m_titleFont;
@@ -151,6 +172,10 @@ private:
     CWebHost m_web{true, nullptr};  // no scroll bars, and no bridge: game pages get no window.external
     std::unique_ptr<CPayWnd> m_payWnd;
     std::string m_vipInfo;
+    std::shared_ptr<CCustomerServiceState> m_service;
+    std::shared_ptr<const VipUserInfo> m_userRecord;  // null until a record arrives; read by workers
+    bool m_badgePlaced = false;
+    std::unique_ptr<CVipmsgWnd> m_vipmsgWnd;
     std::string m_innerAddress;
 };
 

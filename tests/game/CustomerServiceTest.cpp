@@ -1,0 +1,320 @@
+#include "CustomerServiceFixture.h"
+
+#include "support/CSkinImage.h"
+#include "support/PortalAddress.h"
+
+namespace velmoor::test {
+namespace {
+
+using CustomerService = CustomerServiceFixture;
+
+// The heartbeat goes to a local server: GIO's built-in direct resolver answers the proxy lookup
+// on the calling thread, where the system's resolver would hand it to a GLib pool thread whose
+// futex-based waits ThreadSanitizer cannot see.
+const bool kDirectProxyResolver = [] {
+    setenv("GIO_USE_PROXY_RESOLVER", "dummy", 1);
+    return true;
+}();
+
+constexpr const char* kTitleGbk = "\xD7\xC9\xD1\xAF-";
+
+std::uint32_t PixelOf(cairo_surface_t* surface, int x, int y)
+{
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+// The colour the window paints at client point `p`.
+std::uint32_t PaintedAt(CVavedGame& game, POINT p)
+{
+    const SIZE size = game.ClientSize();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+    cairo_t* cr = cairo_create(surface);
+    game.Paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const std::uint32_t pixel = PixelOf(surface, p.x, p.y);
+    cairo_surface_destroy(surface);
+    return pixel;
+}
+
+TEST_F(CustomerService, TextsWithoutARecordAreIgnored)
+{
+    Open();
+    for (const char* text : {"", "player 10001 tavu"}) {
+        game->SetVipInfo(text);
+        EXPECT_FALSE(game->HasUserRecord()) << text;
+    }
+    EXPECT_TRUE(plugin.Calls().empty());
+    EXPECT_EQ(game->Layout().rects[kVipBadge].Width(), 0);
+    game->MoveWindow(310, 111, 1200, 800);
+    EXPECT_EQ(game->Layout().rects[kVipBadge].Width(), 0) << "no record, no badge after a resize";
+    EXPECT_EQ(service->workers, 0);
+}
+
+TEST_F(CustomerService, ARecordRegistersThePlayerShowsTheBadgeAndStartsTheHeartbeat)
+{
+    Open();
+    game->SetVipInfo(kRecord);
+    ASSERT_TRUE(game->HasUserRecord());
+    const std::vector<std::string> expected{
+        "init " + PortalOrigin(PortalSite::Service) + " 20260001 DOZeroz 10001,name,tavu,vip,7,extra cs",
+        "ongetlok"};
+    EXPECT_EQ(plugin.Calls(), expected);
+    const RECT badge = game->Layout().rects[kVipBadge];
+    EXPECT_EQ(badge.left, 1300 - 471);
+    EXPECT_EQ(badge.Width(), 75);
+    EXPECT_EQ(game->Layout().dragBand.right, badge.left - 5);
+    EXPECT_FALSE(service->flashing);
+
+    ASSERT_TRUE(PumpUntil([&] { return Heartbeats() == 1; }));
+    const std::string request = portal.Requests().front();
+    EXPECT_NE(request.find("GET /?m=game&c=heartbeat&userid=10001&g_id=tavu&f_id=7&type=cs HTTP/1.1"),
+              std::string::npos)
+        << request;
+}
+
+TEST_F(CustomerService, AFlashingBadgeIsPaintedInItsLitPhaseOnlyAndNeverHovered)
+{
+    Open();
+    game->SetVipInfo(kRecord);
+    CSkinImage normal;
+    CSkinImage hovered;
+    ASSERT_TRUE(LoadPngImage(152, normal));
+    ASSERT_TRUE(LoadPngImage(151, hovered));
+    // A pixel where the two badge images differ, opaque in the normal one.
+    POINT at{-1, -1};
+    for (int y = 0; y < normal.Height() && at.x < 0; ++y)
+        for (int x = 0; x < normal.Width() && at.x < 0; ++x)
+            if ((PixelOf(normal.Surface(), x, y) >> 24) == 0xFF && PixelOf(normal.Surface(), x, y) != PixelOf(hovered.Surface(), x, y))
+                at = {x, y};
+    ASSERT_GE(at.x, 0);
+    const RECT badge = game->Layout().rects[kVipBadge];
+    const POINT p{badge.left + at.x, badge.top + at.y};
+    const std::uint32_t normalPixel = PixelOf(normal.Surface(), at.x, at.y);
+    const std::uint32_t hoveredPixel = PixelOf(hovered.Surface(), at.x, at.y);
+
+    EXPECT_EQ(PaintedAt(*game, p), normalPixel);
+    Move(In(kVipBadge));
+    EXPECT_EQ(PaintedAt(*game, p), hoveredPixel);
+    service->flashing = true;
+    service->badgeLit = false;
+    const std::uint32_t dark = PaintedAt(*game, p);
+    EXPECT_NE(dark, normalPixel) << "the dark phase paints no badge";
+    EXPECT_NE(dark, hoveredPixel);
+    service->badgeLit = true;
+    EXPECT_EQ(PaintedAt(*game, p), normalPixel) << "the lit phase paints the normal badge, hovered or not";
+    service->flashing = false;
+}
+
+// The record's plug-in may be missing, refuse the player or lack exports: the badge then comes
+// with the next resize, and a click tells the user when "setacc" cannot be found.
+TEST_F(CustomerService, APlugInThatCannotServeShowsTheBadgeOnlyAfterAResize)
+{
+    struct Case {
+        const char* name;
+        const char* library;
+        int initResult;
+        bool badgeAtOnce;
+        int boxesAtRecord;  // "ongetlok" missing
+        int boxesAtClick;   // "setacc" missing
+    };
+    const Case cases[] = {
+        {"no library", "/nonexistent/libSupportChat.so", 1, false, 0, 1},
+        {"player refused", FAKE_SUPPORTCHAT, 0, false, 0, 0},
+        {"exports missing, refused", FAKE_SUPPORTCHAT_PARTIAL, 0, false, 0, 1},
+        {"exports missing, accepted", FAKE_SUPPORTCHAT_PARTIAL, 1, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plugin.reset(c.initResult, 0, kLink);
+        partial.reset(c.initResult, 0, kLink);
+        CSupportChatLink::SetLibraryPath(c.library);
+        Open();
+        const std::size_t boxes = platform->ShownBoxes().size();
+        game->SetVipInfo(kRecord);
+        EXPECT_EQ(game->Layout().rects[kVipBadge].Width() > 0, c.badgeAtOnce);
+        EXPECT_EQ(platform->ShownBoxes().size() - boxes, static_cast<std::size_t>(c.boxesAtRecord));
+        game->MoveWindow(310, 111, 1200, 800);
+        EXPECT_EQ(game->Layout().rects[kVipBadge].left, 1200 - 471) << "placed by the resize";
+        Down(In(kVipBadge));
+        Up(In(kVipBadge));
+        EXPECT_EQ(platform->ShownBoxes().size() - boxes, static_cast<std::size_t>(c.boxesAtRecord + c.boxesAtClick));
+        for (std::size_t i = boxes; i < platform->ShownBoxes().size(); ++i) {
+            EXPECT_EQ(platform->ShownBoxes()[i].text, "DLL函数寻找失败！");
+            EXPECT_EQ(platform->ShownBoxes()[i].type, MB_OK);
+        }
+        EXPECT_EQ(game->NoticeWindow(), nullptr) << "nothing else happens";
+        EXPECT_TRUE(CallsOf(plugin, "setlnk").empty());
+        game->SendMessage(WM_CLOSE);
+        game.reset();
+        WaitForWorkers();
+    }
+}
+
+TEST_F(CustomerService, ANotificationFetchesTheLinkAndFlashesUntilTheNoticeWindowCloses)
+{
+    Open();
+    game->SetVipInfo(kRecord);
+    // The plug-in calls back on a thread of its own.
+    std::thread([&] { EXPECT_EQ(plugin.notify("http://chat.example/notified"), 1); }).join();
+    ASSERT_TRUE(PumpUntil([&] { return game->NoticeWindow() != nullptr; }));
+    EXPECT_FALSE(game->NoticeWindow()->IsWindowVisible()) << "a fetched link waits for a click";
+    EXPECT_TRUE(service->flashing);
+    EXPECT_TRUE(service->linkFetched);
+    EXPECT_EQ(service->ServiceLink(), kLink);
+    EXPECT_EQ(CallsOf(plugin, "setacc"), std::vector<std::string>{std::string("setacc 20260001 DOZeroz ") + kTitleGbk + " 10001"});
+    EXPECT_EQ(CallsOf(plugin, "setlnk"),
+              std::vector<std::string>{std::string("setlnk 20260001 DOZeroz player ") + kTitleGbk + " 10001"});
+    ASSERT_TRUE(PumpUntil([&] { return service->badgeLit.load(); })) << "the badge flashes";
+    Move(In(kVipBadge));
+    EXPECT_NE(game->Hovered(), kVipBadge) << "a flashing badge is not hovered";
+
+    Down(In(kVipBadge));
+    Up(In(kVipBadge));
+    EXPECT_TRUE(game->NoticeWindow()->IsWindowVisible()) << "a click shows it";
+    EXPECT_EQ(CallsOf(plugin, "setlnk").size(), 1u) << "no second fetch";
+    EXPECT_TRUE(service->flashing) << "flashing goes on while the notice window is open";
+
+    game->PostMessage(WM_VIP_CLOSED);
+    platform->PumpMessages();
+    EXPECT_EQ(game->NoticeWindow(), nullptr);
+    EXPECT_FALSE(service->flashing);
+    EXPECT_FALSE(service->heartbeatOn);
+    EXPECT_FALSE(service->linkFetched);
+    EXPECT_TRUE(PumpUntil([&] { return !service->badgeLit; })) << "the badge is painted normally again";
+}
+
+TEST_F(CustomerService, AFirstClickFetchesTheLinkForThePlayer)
+{
+    struct Case {
+        const char* name;
+        int accountResult;
+        const char* link;
+        bool window;
+        std::string storedLink;
+    };
+    const Case cases[] = {
+        {"account step refused", 0, kLink, false, ""},
+        {"link", 1, kLink, true, kLink},
+        {"no link text", 1, nullptr, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plugin.reset(1, c.accountResult, c.link);
+        Open();
+        game->SetVipInfo(kRecord);
+        Down(In(kVipBadge));
+        Up(In(kVipBadge));
+        EXPECT_EQ(CallsOf(plugin, "setlnk").size(), c.window ? 1u : 0u);
+        platform->PumpMessages();
+        ASSERT_EQ(game->NoticeWindow() != nullptr, c.window);
+        EXPECT_EQ(service->ServiceLink(), c.storedLink);
+        EXPECT_EQ(service->flashing, c.window);
+        if (c.window) {
+            EXPECT_FALSE(game->NoticeWindow()->IsWindowVisible()) << "it shows itself once its page has loaded";
+        }
+        game->SendMessage(WM_CLOSE);
+        game.reset();
+        WaitForWorkers();
+    }
+}
+
+TEST_F(CustomerService, HeartbeatRepeatsAfterAMinuteOnlyWhileThePortalAnswersOne)
+{
+    struct Case {
+        const char* reply;
+        bool repeats;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"", false}, Case{"ok:1", true}}) {
+        SCOPED_TRACE(c.reply);
+        {
+            std::lock_guard<std::mutex> lock(replyLock);
+            heartbeatReply = c.reply;
+        }
+        const std::size_t before = Heartbeats();
+        Open();
+        game->SetVipInfo(kRecord);
+        if (!c.repeats) {
+            WaitForWorkers();
+            EXPECT_EQ(Heartbeats() - before, 1u);
+            EXPECT_TRUE(sleeper.Long().empty());
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return !sleeper.Long().empty(); }));
+            EXPECT_EQ(sleeper.Long(), std::vector<std::chrono::milliseconds>{std::chrono::minutes(1)});
+            EXPECT_EQ(Heartbeats() - before, 1u) << "the next one waits for the minute";
+            sleeper.Release();
+            ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 2; }));
+            EXPECT_EQ(Heartbeats() - before, 2u);
+        }
+        game->SendMessage(WM_CLOSE);
+        game.reset();
+        sleeper.Release();
+        WaitForWorkers();
+    }
+}
+
+TEST_F(CustomerService, ANewRecordsHeartbeatTakesOverFromTheRunningOne)
+{
+    Open();
+    game->SetVipInfo(kRecord);
+    ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 1; }));
+    game->SetVipInfo("player|10002|tavu|8|");
+    ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 2; }));
+    sleeper.Release();
+    ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 3; }));
+    // Give the superseded worker its chance to end rather than send.
+    ASSERT_TRUE(PumpUntil([&] { return service->workers == 1; }));
+    const std::vector<std::string> requests = portal.Requests();
+    ASSERT_EQ(Heartbeats(), 3u) << "one at each record, then the newer one's only";
+    EXPECT_NE(requests.back().find("userid=10002&g_id=tavu&f_id=8"), std::string::npos);
+}
+
+TEST_F(CustomerService, AfterTheNoticeWindowClosedNoHeartbeatRunsAgain)
+{
+    Open();
+    game->SetVipInfo(kRecord);
+    ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 1; }));
+    game->PostMessage(WM_VIP_CLOSED);
+    platform->PumpMessages();
+    sleeper.Release();
+    WaitForWorkers();
+    EXPECT_EQ(Heartbeats(), 1u) << "the running heartbeat ends after its pause";
+
+    game->SetVipInfo(kRecord);
+    WaitForWorkers();
+    EXPECT_EQ(Heartbeats(), 1u) << "a later record's heartbeat sends nothing";
+}
+
+// The window closes while the flashing worker, the heartbeat (mid-request) and the plug-in's
+// callback thread are all busy; none of them may touch the window afterwards.
+TEST_F(CustomerService, ClosingWhileWorkersAndTheCallbackRunIsSafe)
+{
+    {
+        std::lock_guard<std::mutex> lock(replyLock);
+        heartbeatReply = "1";
+    }
+    Open();
+    game->SetVipInfo(kRecord);
+    std::atomic<bool> stop{false};
+    std::thread pluginThread([&] {
+        while (!stop) {
+            plugin.notify("http://chat.example/again");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return game->NoticeWindow() != nullptr; }));
+    const HWND closed = game->GetSafeHwnd();
+    game->SendMessage(WM_CLOSE);
+    game.reset();
+    EXPECT_EQ(platform->FromHandle(closed), nullptr);
+    platform->PumpMessages();  // what the workers posted meanwhile is dropped
+    stop = true;
+    pluginThread.join();
+    sleeper.Release();
+    WaitForWorkers();
+    EXPECT_EQ(g_pGameWnd, nullptr);
+}
+
+}  // namespace
+}  // namespace velmoor::test

@@ -1,0 +1,154 @@
+#include "ui/game/CSupportChatLink.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <mutex>
+
+#include "plugin/supportchat/SupportChat.h"
+#include "app/AppMessages.h"
+#include "net/Utf8Repair.h"
+#include "platform/CPlatform.h"
+#include "support/FileUtils.h"
+#include "support/PortalAddress.h"
+
+namespace velmoor {
+
+namespace {
+
+// The loaded library. Loading happens on the user-interface thread; lookups also on workers.
+struct LoadedLibrary {
+    std::mutex lock;
+    std::string path;                    // empty: the program folder's
+    std::map<std::string, void*> loaded;  // by path; a library is never unloaded
+    std::atomic<void*> current{nullptr};
+};
+
+LoadedLibrary& Loaded()
+{
+    static LoadedLibrary library;
+    return library;
+}
+
+// Where notifications go. Guarded, since the plug-in calls back on its own thread while the
+// user-interface thread opens and closes game windows.
+struct NotifyTarget {
+    std::mutex lock;
+    std::shared_ptr<CCustomerServiceState> state;
+    HWND window = kNoWindow;
+};
+
+NotifyTarget& Target()
+{
+    static NotifyTarget target;
+    return target;
+}
+
+const char* Text(const std::string& field) { return field.c_str(); }
+
+}  // namespace
+
+void CSupportChatLink::SetLibraryPath(const std::string& path)
+{
+    LoadedLibrary& library = Loaded();
+    std::lock_guard<std::mutex> lock(library.lock);
+    library.path = path;
+    const auto it = library.loaded.find(path);
+    library.current = it == library.loaded.end() ? nullptr : it->second;
+}
+
+void* CSupportChatLink::Library()
+{
+    LoadedLibrary& library = Loaded();
+    std::lock_guard<std::mutex> lock(library.lock);
+    const std::string path = library.path.empty() ? GetProgramFolder() + kLibraryName : library.path;
+    void*& handle = library.loaded[path];
+    // Local binding: names as short as "init" must not stand in for other symbols of the
+    // process. A failed load is tried again at the next record (the package may arrive later).
+    if (handle == nullptr)
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library.current = handle;
+    return handle;
+}
+
+void* CSupportChatLink::Lookup(const char* name)
+{
+    void* handle = Loaded().current;
+    return handle != nullptr ? dlsym(handle, name) : nullptr;
+}
+
+CSupportChatLink::InitResult CSupportChatLink::Init(const VipUserInfo& info)
+{
+    InitResult result;
+    if (Library() == nullptr)
+        return result;
+    const auto init = reinterpret_cast<SupportChatInitFn>(Lookup("init"));
+    if (init == nullptr)
+        return result;
+    const auto& f = info.fields;
+    const std::string host = PortalOrigin(PortalSite::Service);
+    // The plug-in's field order: 1, 4, 2, 5, 3, 6.
+    result.usable = (init(host.c_str(), kAccount, kGroup, Text(f[1]), Text(f[4]), Text(f[2]), Text(f[5]),
+                          Text(f[3]), Text(f[6]), kSource) &
+                     0xFF) != 0;
+    if (!result.usable)
+        return result;
+    const auto onGetLink = reinterpret_cast<SupportChatOnGetLinkFn>(Lookup("ongetlok"));
+    if (onGetLink == nullptr)
+        result.callbackMissing = true;
+    else
+        onGetLink(&CSupportChatLink::Notified);
+    return result;
+}
+
+CSupportChatLink::Answer CSupportChatLink::SetAccount(const VipUserInfo& info)
+{
+    const auto setAccount = reinterpret_cast<SupportChatSetAccountFn>(Lookup("setacc"));
+    if (setAccount == nullptr)
+        return Answer::Missing;
+    return (setAccount(kAccount, kGroup, kTitle, Text(info.fields[1])) & 0xFF) != 0 ? Answer::Yes : Answer::No;
+}
+
+bool CSupportChatLink::FetchLink(const VipUserInfo& info, int flag, CCustomerServiceState& state, HWND window)
+{
+    const auto setLink = reinterpret_cast<SupportChatSetLinkFn>(Lookup("setlnk"));
+    if (setLink == nullptr)
+        return false;
+    const char* link = setLink(kAccount, kGroup, Text(info.fields[0]), kTitle, Text(info.fields[1]));
+    // The text belongs to the plug-in: copied at once.
+    state.SetServiceLink(link != nullptr ? RepairUtf8(link) : std::string());
+    state.linkFetched = true;
+    Platform().Post({window, WM_VIP_SHOW, static_cast<WPARAM>(flag), 0});
+    return true;
+}
+
+void CSupportChatLink::SetNotifyTarget(std::shared_ptr<CCustomerServiceState> state, HWND window)
+{
+    NotifyTarget& target = Target();
+    std::lock_guard<std::mutex> lock(target.lock);
+    target.state = std::move(state);
+    target.window = window;
+}
+
+void CSupportChatLink::ClearNotifyTarget(const CCustomerServiceState* state)
+{
+    NotifyTarget& target = Target();
+    std::lock_guard<std::mutex> lock(target.lock);
+    if (target.state.get() != state)
+        return;
+    target.state.reset();
+    target.window = kNoWindow;
+}
+
+void CSupportChatLink::Notified(const char* link)
+{
+    NotifyTarget& target = Target();
+    // Held while posting, so a closing window cannot be told after it cleared the target.
+    std::lock_guard<std::mutex> lock(target.lock);
+    if (!target.state)
+        return;
+    target.state->SetServiceLink(link != nullptr ? RepairUtf8(link) : std::string());
+    Platform().Post({target.window, WM_VIP_NOTIFY, 0, 0});
+}
+
+}  // namespace velmoor

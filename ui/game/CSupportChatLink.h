@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/WinTypes.h"
+#include "ui/game/CCustomerServiceState.h"
+#include "ui/game/VipUserInfo.h"
+
+namespace velmoor {
+
+// The program's side of the customer-service chat plug-in: loads "libSupportChat.so" from the
+// program folder once per process (never unloaded) and calls its four exports, looked up by name
+// at every use, so a plug-in replaced by a newer package is used as it stands. Plug-in calls may
+// come from the user-interface thread and from the badge-flashing worker; the record they pass is
+// read-only while they run.
+class CSupportChatLink {
+public:
+    static constexpr const char* kLibraryName = "libSupportChat.so";
+    // The user's message when "setacc" or "ongetlok" cannot be found.
+    static constexpr const char* kLookupFailed = "DLL函数寻找失败！";
+    // The plug-in's account at the chat service, and the group of this game's players.
+    static constexpr const char* kAccount = "20260001";
+    static constexpr const char* kGroup = "DOZeroz";
+    static constexpr const char* kSource = "cs";
+    // "咨询-" (consultation) in GBK, the chat's title as the service shows it.
+    static constexpr const char kTitle[] = "\xD7\xC9\xD1\xAF-";
+
+    enum class Answer { Yes, No, Missing };
+
+    struct InitResult {
+        bool usable = false;           // "init" answered true
+        bool callbackMissing = false;  // ... but "ongetlok" is not there
+    };
+
+    // The library to load instead of the program folder's (tests); before the first use.
+    static void SetLibraryPath(const std::string& path);
+
+    // Loads the plug-in if needed and registers the player; when the plug-in accepts, registers
+    // the notification callback. Not usable when the library cannot be loaded or has no "init".
+    static InitResult Init(const VipUserInfo& info);
+    // The account step ("setacc"): whether a link may be asked for.
+    static Answer SetAccount(const VipUserInfo& info);
+    // The link step with `flag` (1: the player asked): stores the link "setlnk" gives as the
+    // service link (none counts as empty), marks it fetched and posts WM_VIP_SHOW with the flag
+    // to `window`. False, doing nothing, without "setlnk".
+    static bool FetchLink(const VipUserInfo& info, int flag, CCustomerServiceState& state, HWND window);
+
+    // Where the plug-in's notifications go: the game window's state and handle. The callback
+    // comes on a thread of the plug-in; it stores the link there and posts WM_VIP_NOTIFY.
+    static void SetNotifyTarget(std::shared_ptr<CCustomerServiceState> state, HWND window);
+    // Stops notifications reaching `state` (the window closes); another window's stay.
+    static void ClearNotifyTarget(const CCustomerServiceState* state);
+
+private:
+    static void* Library();
+    static void* Lookup(const char* name);
+    static void Notified(const char* link);
+};
+
+}  // namespace velmoor
