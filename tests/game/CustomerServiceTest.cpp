@@ -175,6 +175,8 @@ TEST_F(CustomerService, ANotificationFetchesTheLinkAndFlashesUntilTheNoticeWindo
     EXPECT_TRUE(game->NoticeWindow()->IsWindowVisible()) << "a click shows it";
     EXPECT_EQ(CallsOf(plugin, "setlnk").size(), 1u) << "no second fetch";
     EXPECT_TRUE(service->flashing) << "flashing goes on while the notice window is open";
+    game->NoticeWindow()->OnDialogBoxTopInfo("小美|离开|");
+    EXPECT_FALSE(service->flashing) << "an agent reported offline stops it";
 
     game->PostMessage(WM_VIP_CLOSED);
     platform->PumpMessages();

@@ -797,6 +797,11 @@ void CVavedGame::ShowNoticeWindow(bool playerAsked)
     // With the player's request it shows itself once its page has loaded; for a notification it
     // waits for a click on the badge.
     m_vipmsgWnd = std::make_unique<CVipmsgWnd>(*this, m_service->ServiceLink(), playerAsked);
+    // An agent who is not online has nothing new to say: the badge stops flashing.
+    m_vipmsgWnd->SetOnOffline([this] {
+        m_service->flashing = false;
+        InvalidateTitleBar();
+    });
     m_vipmsgWnd->ShowWindow(SW_HIDE);
 }
 
