@@ -38,6 +38,10 @@ suppressions="$root/tools/sanitizers"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:suppressions=$suppressions/asan.supp}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$suppressions/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# GIO's system proxy resolver asks libproxy on a thread pool of its own, ordered by GLib's
+# futex-based waits that ThreadSanitizer cannot see; the direct resolver keeps lookups on the
+# caller's thread.
+[ "$kind" = tsan ] && export GIO_USE_PROXY_RESOLVER=dummy
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp}"
 
 # Every test of the programs built above (programs not built register a "_NOT_BUILT" test). The

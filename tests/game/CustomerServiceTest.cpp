@@ -302,7 +302,9 @@ TEST_F(CustomerService, ClosingWhileWorkersAndTheCallbackRunIsSafe)
     std::thread pluginThread([&] {
         while (!stop) {
             plugin.notify("http://chat.example/again");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Each notification starts a flash worker: often enough to overlap the close, seldom
+            // enough that a sanitizer build's slower thread starts keep up.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
     ASSERT_TRUE(PumpUntil([&] { return game->NoticeWindow() != nullptr; }));
