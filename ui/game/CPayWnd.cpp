@@ -3,13 +3,9 @@
 #include "app/AppMessages.h"
 #include "platform/CPlatform.h"
 #include "platform/MessageBox.h"
+#include "ui/game/ConfirmExit.h"
 
 namespace velmoor {
-
-namespace {
-constexpr const char* kExitPrompt = "确定要退出吗？";
-constexpr const char* kExitCaption = "退出提示";
-}  // namespace
 
 CPayWnd::CPayWnd(CWnd& parent, const std::string& payUrl) : m_parent(parent), m_payUrl(payUrl)
 {
@@ -75,10 +71,7 @@ BOOL CPayWnd::PreTranslateMessage(MSG* msg)
         return TRUE;
     if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
         // Nothing of this panel is touched after the box: the launcher's close may end it.
-        if (MessageBox(kExitPrompt, kExitCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-            if (CWnd* main = CWnd::FromHandle(Platform().MainWindow()))
-                main->SendMessage(WM_CLOSE);
-        }
+        ConfirmExit(CWnd::FromHandle(Platform().MainWindow()));
         return TRUE;
     }
     return m_web.ForwardKey(*msg);

@@ -4,6 +4,7 @@
 #include "platform/CPlatform.h"
 #include "platform/MessageBox.h"
 #include "support/SkinDraw.h"
+#include "ui/game/ConfirmExit.h"
 #include "ui/game/VipHeader.h"
 
 namespace velmoor {
@@ -11,8 +12,6 @@ namespace velmoor {
 namespace {
 
 constexpr const char* kConnecting = "连接客服中...";
-constexpr const char* kExitPrompt = "确定要退出吗？";
-constexpr const char* kExitCaption = "退出提示";
 
 constexpr int kLogoImageId = 156;
 constexpr int kCloseImageId = 155;
@@ -210,10 +209,7 @@ BOOL CVipmsgWnd::PreTranslateMessage(MSG* msg)
     }
     if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
         // Nothing of this window is touched after the box: the launcher's close may end it.
-        if (MessageBox(kExitPrompt, kExitCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-            if (CWnd* main = CWnd::FromHandle(Platform().MainWindow()))
-                main->SendMessage(WM_CLOSE);
-        }
+        ConfirmExit(CWnd::FromHandle(Platform().MainWindow()));
         return TRUE;
     }
     return m_web.ForwardKey(*msg);

@@ -83,16 +83,6 @@ std::string LauncherLinkAddress(CMainWnd::Button button)
     }
 }
 
-void ConfirmExit(CWnd* mainWnd)
-{
-    // The window may be gone when the box returns (the session ended meanwhile): go by handle.
-    const HWND hwnd = mainWnd ? mainWnd->GetSafeHwnd() : kNoWindow;
-    if (MessageBox(kExitPrompt, kExitCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return;
-    if (CWnd* wnd = CWnd::FromHandle(hwnd))
-        wnd->SendMessage(WM_CLOSE);
-}
-
 CMainWnd::CMainWnd(int startMode, std::string moduleFolder) : m_programFolder(std::move(moduleFolder))
 {
     AccessDialogCreated = startMode == kStartHidden ? 0 : 1;

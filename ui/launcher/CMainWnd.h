@@ -9,6 +9,7 @@
 #include "platform/CWnd.h"
 #include "support/CSkinImage.h"
 #include "support/FileUtils.h"
+#include "ui/game/ConfirmExit.h"
 #include "ui/launcher/IHttpDownload.h"
 
 namespace velmoor {
@@ -128,9 +129,6 @@ private:
 };
 
 extern CMainWnd* g_pMainWnd;
-
-// The exit prompt "确定要退出吗？" / "退出提示"; OK sends WM_CLOSE to `mainWnd`.
-void ConfirmExit(CWnd* mainWnd);
 
 // The addresses of the four link buttons.
 std::string LauncherLinkAddress(CMainWnd::Button button);

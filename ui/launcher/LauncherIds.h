@@ -29,7 +29,5 @@ constexpr int IDB_LAUNCHER_FORUM = 121;
 
 constexpr const char* kGameCode = "tavu";
 constexpr const char* kLauncherTitle = "OrvelVelmoor";
-constexpr const char* kExitPrompt = "确定要退出吗？";
-constexpr const char* kExitCaption = "退出提示";
 
 }  // namespace velmoor
