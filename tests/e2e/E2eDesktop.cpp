@@ -177,8 +177,9 @@ bool E2eDesktop::StartXvfb(std::string& error)
 bool E2eDesktop::StartPortal(std::string& error)
 {
     const int port = FreePort();
+    m_portalEvents = m_home + "/portal-events.jsonl";
     m_portal = Spawn({"python3", std::string(VELMOOR_SOURCE_DIR) + "/tools/demo-portal/portal.py", "--port",
-                      std::to_string(port)});
+                      std::to_string(port), "--log", m_portalEvents});
     if (m_portal <= 0 || !Poll([&] { return Accepts(port); }, 200)) {
         error = "the demo portal did not start";
         return false;
@@ -201,13 +202,25 @@ void E2eDesktop::Stop()
         fs::remove_all(m_home, error);
 }
 
-std::vector<std::string> E2eDesktop::BrowserLog() const
+namespace {
+std::vector<std::string> LinesOf(const std::string& path)
 {
     std::vector<std::string> lines;
-    std::ifstream in(m_log);
+    std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+}  // namespace
+
+std::vector<std::string> E2eDesktop::BrowserLog() const
+{
+    return LinesOf(m_log);
+}
+
+std::vector<std::string> E2eDesktop::PortalEvents() const
+{
+    return LinesOf(m_portalEvents);
 }
 
 int RunTestsOnDesktop(E2eDesktop& desktop)

@@ -19,6 +19,8 @@ public:
     const std::string& Home() const { return m_home; }
     // Addresses handed to the default browser so far, in order.
     std::vector<std::string> BrowserLog() const;
+    // What the portal recorded so far (usage reports, heartbeats): one JSON object a line.
+    std::vector<std::string> PortalEvents() const;
 
 private:
     bool StartXvfb(std::string& error);
@@ -28,6 +30,7 @@ private:
     std::string m_home;
     std::string m_origin;
     std::string m_log;
+    std::string m_portalEvents;
     pid_t m_xvfb = -1;
     pid_t m_portal = -1;
 };
