@@ -32,6 +32,9 @@ protected:
         if (launcher != nullptr && g_pMainWnd == launcher && launcher->IsWindow())
             delete launcher;  // still open: the test ends it
         launcher = nullptr;
+        // Workers the test set going (a game window's heartbeat) end before the process does, as
+        // the program's own exit waits for them.
+        EXPECT_TRUE(platform->ShutDown(kWorkerExitWait)) << "a worker outlives the test";
         std::filesystem::remove_all(folder);
         unsetenv("VELMOOR_PORTAL");
     }
