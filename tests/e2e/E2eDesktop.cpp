@@ -116,6 +116,17 @@ bool WaitFor(const std::function<bool()>& condition, double seconds)
     return true;
 }
 
+void SaveScreenshot(const std::string& name)
+{
+    const char* folder = std::getenv("VELMOOR_E2E_SHOTS");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    WaitFor([] { return false; }, 0.5);  // let the last frames be drawn
+    std::filesystem::create_directories(folder);
+    const std::string cmd = "import -window root '" + std::string(folder) + "/" + name + ".png'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
 bool E2eDesktop::Start(std::string& error)
 {
     char pattern[] = "/tmp/velmoor-e2e-XXXXXX";

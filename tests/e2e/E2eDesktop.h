@@ -38,6 +38,10 @@ private:
 // Runs the main loop until `condition` holds or `seconds` pass; returns the condition.
 bool WaitFor(const std::function<bool()>& condition, double seconds = 30);
 
+// A screenshot of the whole screen as <VELMOOR_E2E_SHOTS>/<name>.png, once the last frames are
+// drawn; nothing when that variable is unset.
+void SaveScreenshot(const std::string& name);
+
 // Starts `desktop`, runs every registered test on it and stops it; the test program's exit code.
 int RunTestsOnDesktop(E2eDesktop& desktop);
 

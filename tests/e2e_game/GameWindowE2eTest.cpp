@@ -91,16 +91,7 @@ protected:
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
 
-    static void Shot(const std::string& name)
-    {
-        const char* folder = std::getenv("VELMOOR_E2E_SHOTS");
-        if (folder == nullptr || *folder == '\0')
-            return;
-        WaitFor([] { return false; }, 0.5);  // let the last frames be drawn
-        std::filesystem::create_directories(folder);
-        const std::string cmd = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
+    static void Shot(const std::string& name) { SaveScreenshot(name); }
 
     // Yellow caption pixels in the window's title bar, read back from the X server.
     static int CaptionInk()

@@ -76,16 +76,7 @@ protected:
     }
     std::string Eval(const std::string& script) { return Eval(*notice->Page(), script); }
 
-    static void Shot(const std::string& name)
-    {
-        const char* folder = std::getenv("VELMOOR_E2E_SHOTS");
-        if (folder == nullptr || *folder == '\0')
-            return;
-        WaitFor([] { return false; }, 0.5);  // let the last frames be drawn
-        std::filesystem::create_directories(folder);
-        const std::string cmd = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
+    static void Shot(const std::string& name) { SaveScreenshot(name); }
 
     // Dark header-text pixels in the title bar, read back from the X server.
     int HeaderInk() const
