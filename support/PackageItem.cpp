@@ -77,10 +77,10 @@ timespec UnixFromPackageTime(PackageTime time)
         rest += kTicksPerSecond;
         --seconds;
     }
-    timespec spec{};
-    spec.tv_sec = static_cast<time_t>(seconds);
-    spec.tv_nsec = static_cast<long>(rest * 100);
-    return spec;
+    timespec when{};
+    when.tv_sec = static_cast<time_t>(seconds);
+    when.tv_nsec = static_cast<long>(rest * 100);
+    return when;
 }
 
 PackageTimes ReadPackageTimes(const std::tm& dosLocalTime, std::span<const unsigned char> extraField)
