@@ -63,6 +63,26 @@ CWnd* CPlatform::FromHandle(HWND hwnd) const
     return it == m_windows.end() ? nullptr : it->second;
 }
 
+std::vector<CWnd*> CPlatform::OwnedWindows(HWND owner) const
+{
+    std::vector<CWnd*> owned;
+    for (const auto& [handle, wnd] : m_windows) {
+        if (wnd->GetOwner() == owner && handle != owner)
+            owned.push_back(wnd);
+    }
+    return owned;
+}
+
+HWND CPlatform::ActiveWindow() const
+{
+    const CWnd* active = nullptr;
+    for (const auto& [handle, wnd] : m_windows) {
+        if (wnd->IsWindowVisible() && !wnd->IsIconic() && (active == nullptr || wnd->StackStamp() > active->StackStamp()))
+            active = wnd;
+    }
+    return active != nullptr ? active->GetSafeHwnd() : kNoWindow;
+}
+
 bool CPlatform::Post(const MSG& msg)
 {
     {

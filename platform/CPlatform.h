@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -81,6 +82,11 @@ public:
     HWND Register(CWnd& wnd);
     void Unregister(HWND hwnd);
     CWnd* FromHandle(HWND hwnd) const;  // UI thread only
+    // The windows `owner` owns, in no particular order. UI thread only.
+    std::vector<CWnd*> OwnedWindows(HWND owner) const;
+    // The visible, not minimised window of ours shown or brought forward last (kNoWindow: none).
+    HWND ActiveWindow() const;
+    std::uint64_t NextStackStamp() { return ++m_stackStamps; }
     void SetMainWindow(HWND hwnd) { m_mainWindow = hwnd; }
     HWND MainWindow() const { return m_mainWindow; }
 
@@ -114,7 +120,10 @@ public:
     virtual void KillTimers(HWND hwnd) = 0;
 
     // System.
-    virtual int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) = 0;
+    // A box over `owner` (kNoWindow: over nothing of ours); it leaves the screen with its owner.
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) = 0;
+    // Takes the native pop-ups standing over `owner` (message boxes) off the screen or back.
+    virtual void ShowOwnedPopups(HWND owner, bool show) {}
     // The user's default browser for `url`. Only web addresses (http, https) leave the program,
     // checked here for every backend: anything else could start an arbitrary handler. False when
     // refused or not opened.
@@ -165,6 +174,7 @@ private:
     std::unordered_map<HWND, CWnd*> m_windows;
     HWND m_nextHandle = 1;
     HWND m_mainWindow = kNoWindow;
+    std::uint64_t m_stackStamps = 0;
     std::mutex m_queueLock;
     std::deque<Posted> m_queue;
     bool m_closed = false;                 // ShutDown has run; guarded by m_queueLock

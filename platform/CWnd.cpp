@@ -1,5 +1,6 @@
 #include "platform/CWnd.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace velmoor {
@@ -61,6 +62,11 @@ BOOL CWnd::DestroyWindow()
     if (m_hWnd == kNoWindow)
         return FALSE;
     const HWND h = m_hWnd;
+    // Owned windows go first, as the window system takes them along: none outlives its owner
+    // on the screen.
+    DestroyOwnedWindows();
+    if (m_hWnd == kNoWindow)
+        return TRUE;
     SendMessage(WM_DESTROY);
     Platform().KillTimers(h);
     const bool wasMain = Platform().MainWindow() == h;
@@ -74,12 +80,37 @@ BOOL CWnd::DestroyWindow()
     return TRUE;
 }
 
+namespace {
+bool HidesOwnedWindows(int showCommand)
+{
+    return showCommand == SW_HIDE || showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED;
+}
+}  // namespace
+
 BOOL CWnd::ShowWindow(int showCommand)
 {
     if (m_hWnd == kNoWindow)
         return FALSE;
+    // The program's own word on a window outweighs what its owner did to it.
+    m_hiddenWithOwner = false;
+    if (m_ridesOnParent && !HidesOwnedWindows(showCommand) && !OwnerShown()) {
+        // A child never shows without its parent; it appears when the parent does.
+        if (m_visible)
+            ApplyShow(SW_HIDE);
+        m_hiddenWithOwner = true;
+        return FALSE;
+    }
+    return ApplyShow(showCommand);
+}
+
+BOOL CWnd::ApplyShow(int showCommand)
+{
     const bool wasVisible = m_visible;
     const bool show = showCommand != SW_HIDE;
+    if (HidesOwnedWindows(showCommand)) {
+        HideOwnedWindows();
+        HideToolTip();
+    }
     if (show != wasVisible) {
         SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         if (m_hWnd == kNoWindow)
@@ -91,7 +122,97 @@ BOOL CWnd::ShowWindow(int showCommand)
         Maximise();
     else if (showCommand == SW_RESTORE)
         Restore();
+    m_wasIconic = showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED;
+    if (show && !m_wasIconic) {
+        m_stackStamp = Platform().NextStackStamp();
+        ShowOwnedWindows();
+    }
     return wasVisible;
+}
+
+bool CWnd::OwnerShown() const
+{
+    const CWnd* owner = FromHandle(m_owner);
+    return owner != nullptr && owner->IsWindowVisible() && !owner->m_wasIconic;
+}
+
+std::vector<CWnd*> CWnd::OwnedWindows() const
+{
+    return m_hWnd == kNoWindow ? std::vector<CWnd*>{} : Platform().OwnedWindows(m_hWnd);
+}
+
+void CWnd::HideOwnedWindows()
+{
+    for (CWnd* owned : OwnedWindows()) {
+        if (!owned->IsWindowVisible())
+            continue;
+        owned->ApplyShow(SW_HIDE);
+        owned->m_hiddenWithOwner = true;
+    }
+    Platform().ShowOwnedPopups(m_hWnd, false);
+}
+
+// Back in the order they were stacked, so the one on top before is on top again.
+void CWnd::ShowOwnedWindows()
+{
+    std::vector<CWnd*> owned = OwnedWindows();
+    std::stable_sort(owned.begin(), owned.end(),
+                     [](const CWnd* a, const CWnd* b) { return a->StackStamp() < b->StackStamp(); });
+    const HWND self = m_hWnd;
+    for (CWnd* window : owned) {
+        const HWND h = window->GetSafeHwnd();
+        if (FromHandle(h) != window || !window->m_hiddenWithOwner)
+            continue;  // gone, or hidden by the program itself
+        window->m_hiddenWithOwner = false;
+        window->ApplyShow(SW_SHOW);
+    }
+    if (FromHandle(self) == this)
+        Platform().ShowOwnedPopups(self, true);
+}
+
+void CWnd::DestroyOwnedWindows()
+{
+    std::vector<HWND> handles;
+    for (const CWnd* owned : OwnedWindows())
+        handles.push_back(owned->GetSafeHwnd());
+    for (const HWND h : handles) {
+        if (CWnd* owned = FromHandle(h))
+            owned->DestroyWindow();  // may delete it
+    }
+}
+
+CWnd* CWnd::SetParent(CWnd* parent)
+{
+    CWnd* previous = GetParent();
+    m_ridesOnParent = parent != nullptr && parent->IsWindow();
+    m_owner = m_ridesOnParent ? parent->GetSafeHwnd() : kNoWindow;
+    if (m_native)
+        m_native->SetOwner(m_ridesOnParent ? parent->Native() : nullptr);
+    if (m_ridesOnParent) {
+        RECT at;
+        parent->GetWindowRect(at);
+        m_offsetFromParent = {m_rect.left - at.left, m_rect.top - at.top};
+    }
+    return previous;
+}
+
+CWnd* CWnd::GetParent() const
+{
+    return m_ridesOnParent ? FromHandle(m_owner) : nullptr;
+}
+
+// Where the parent's move takes the child: the same offset from it, but never off the work area
+// of the parent's monitor, so the child stays within reach.
+void CWnd::FollowOwner(const RECT& ownerRect)
+{
+    const RECT work = Platform().MonitorFromRect(ownerRect).workArea;
+    const int width = m_rect.Width();
+    const int height = m_rect.Height();
+    const int x = std::max(work.left, std::min(ownerRect.left + m_offsetFromParent.x, work.right - width));
+    const int y = std::max(work.top, std::min(ownerRect.top + m_offsetFromParent.y, work.bottom - height));
+    m_following = true;
+    ApplyBounds({x, y, x + width, y + height}, true);
+    m_following = false;
 }
 
 // Maximising is the program's own: the window covers the work area of its monitor, so panels
@@ -152,6 +273,16 @@ void CWnd::ApplyBounds(const RECT& rect, bool tellBackend)
     m_rect = rect;
     if (tellBackend && m_native)
         m_native->SetBounds(rect);
+    if (moved && m_ridesOnParent && !m_following) {
+        if (const CWnd* parent = GetParent())
+            m_offsetFromParent = {rect.left - parent->m_rect.left, rect.top - parent->m_rect.top};
+    }
+    if (moved) {
+        for (CWnd* owned : OwnedWindows()) {
+            if (owned->m_ridesOnParent)
+                owned->FollowOwner(rect);
+        }
+    }
     if (sized)
         SendMessage(WM_SIZE, IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED, MakeLParam(rect.Width(), rect.Height()));
     if (moved && m_hWnd != kNoWindow)
@@ -165,6 +296,19 @@ void CWnd::OnNativeBoundsChanged(const RECT& screenRect)
 
 void CWnd::OnNativeStateChanged()
 {
+    // The window manager minimised or restored the window: owned windows go and come with it.
+    const bool iconic = IsIconic() != FALSE;
+    if (iconic != m_wasIconic && m_visible) {
+        m_wasIconic = iconic;
+        if (iconic) {
+            HideOwnedWindows();
+        } else {
+            m_stackStamp = Platform().NextStackStamp();
+            ShowOwnedWindows();
+        }
+        if (m_hWnd == kNoWindow)
+            return;
+    }
     SendMessage(WM_SIZE, IsIconic() ? SIZE_MINIMIZED : (IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED),
                 MakeLParam(m_rect.Width(), m_rect.Height()));
 }
@@ -223,8 +367,10 @@ BOOL CWnd::KillTimer(UINT id)
 // they are asked to activate); the window system activates a window when it is shown.
 void CWnd::SetForegroundWindow()
 {
-    if (m_native && IsWindowVisible())
+    if (m_native && IsWindowVisible()) {
+        m_stackStamp = Platform().NextStackStamp();
         m_native->SetForeground();
+    }
 }
 
 void CWnd::SetFocus()

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -45,6 +47,12 @@ public:
     DWORD GetExStyle() const { return m_exStyle; }
     void ModifyStyleEx(DWORD remove, DWORD add) { m_exStyle = (m_exStyle & ~remove) | add; }
     HWND GetOwner() const { return m_owner; }
+    // Makes the window ride on `parent` as a child window does: it hides, shows, minimises and
+    // moves with it, keeping its offset (inside the work area). Returns the previous parent.
+    CWnd* SetParent(CWnd* parent);
+    CWnd* GetParent() const;
+    // When the window was last shown or brought forward: owned windows come back in this order.
+    std::uint64_t StackStamp() const { return m_stackStamp; }
     UINT GetDlgCtrlID() const { return m_id; }
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -113,6 +121,13 @@ protected:
     virtual void PostNcDestroy() {}
 
 private:
+    BOOL ApplyShow(int showCommand);
+    bool OwnerShown() const;
+    std::vector<CWnd*> OwnedWindows() const;
+    void HideOwnedWindows();
+    void ShowOwnedWindows();
+    void DestroyOwnedWindows();
+    void FollowOwner(const RECT& ownerRect);
     void ApplyBounds(const RECT& rect, bool tellBackend);
     void Maximise();
     void Restore();
@@ -128,6 +143,12 @@ private:
     bool m_zoomed = false;
     bool m_trackingLeave = false;
     RECT m_restoreRect;  // where a restore puts a maximised window
+    bool m_ridesOnParent = false;
+    bool m_hiddenWithOwner = false;  // hidden because its owner went; comes back with it
+    bool m_wasIconic = false;
+    bool m_following = false;        // moving with its parent: its offset stays as it was
+    POINT m_offsetFromParent{};
+    std::uint64_t m_stackStamp = 0;
     std::unique_ptr<INativeWindow> m_native;
 };
 

@@ -41,6 +41,8 @@ public:
     virtual void SetForeground() = 0;
     virtual void SetFocus() = 0;
     virtual void ReleaseCapture() = 0;
+    // Stacks the window above `owner`'s window (null: on its own).
+    virtual void SetOwner(INativeWindow* owner) = 0;
 };
 
 }  // namespace velmoor

@@ -8,7 +8,8 @@ namespace velmoor {
 int MessageBox(const std::string& text, const std::string& caption, UINT type)
 {
     int answer = IDCANCEL;  // also the answer when the program ends before the box could show
-    Platform().RunOnUiThread([&] { answer = Platform().ShowMessageBox(text, caption, type); });
+    // The box stands over the window the user was looking at, and hides with it.
+    Platform().RunOnUiThread([&] { answer = Platform().ShowMessageBox(text, caption, type, Platform().ActiveWindow()); });
     return answer;
 }
 

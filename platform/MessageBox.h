@@ -6,7 +6,8 @@
 
 namespace velmoor {
 
-// A modal message box without an owner window, as the program shows its fixed texts. `type`
+// A modal message box, as the program shows its fixed texts: it stands over the program's active
+// window and leaves the screen while that window is hidden or minimised. `type`
 // combines a button set (MB_OK, MB_OKCANCEL, MB_YESNO), an icon (MB_ICONQUESTION ...) and
 // optionally a default button (MB_DEFBUTTON2 ...).
 // Returns IDOK, IDCANCEL, IDYES or IDNO. Safe to call from a worker thread: the box is shown on

@@ -152,7 +152,21 @@ void CGtkPlatform::KillTimers(HWND hwnd)
     }
 }
 
-int CGtkPlatform::ShowMessageBox(const std::string& text, const std::string& caption, UINT type)
+namespace {
+struct BoxRun {
+    int response = GTK_RESPONSE_NONE;
+    bool answered = false;
+};
+
+void OnBoxResponse(GtkDialog*, int response, gpointer data)
+{
+    auto* run = static_cast<BoxRun*>(data);
+    run->response = response;
+    run->answered = true;
+}
+}  // namespace
+
+int CGtkPlatform::ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner)
 {
     GtkMessageType icon = GTK_MESSAGE_INFO;
     switch (type & MB_ICONMASK) {
@@ -165,6 +179,10 @@ int CGtkPlatform::ShowMessageBox(const std::string& text, const std::string& cap
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    if (CWnd* over = FromHandle(owner)) {
+        if (auto* window = dynamic_cast<CGtkWindow*>(over->Native()))
+            gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(window->Widget()));
+    }
     // The answers are the responses, so what the box returns needs no mapping back.
     const MessageBoxButtons buttons = MessageBoxButtonsOf(type);
     for (const int answer : buttons.answers)
@@ -173,14 +191,36 @@ int CGtkPlatform::ShowMessageBox(const std::string& text, const std::string& cap
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), buttons.defaultAnswer);
     if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), buttons.defaultAnswer))
         gtk_widget_grab_focus(button);
-    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    // gtk_dialog_run would take the box's leaving the screen with its owner for an answer; this
+    // loop waits for a real one.
+    BoxRun run;
+    g_signal_connect(dialog, "response", G_CALLBACK(OnBoxResponse), &run);
+    m_openBoxes.push_back({owner, dialog});
+    const CWnd* over = FromHandle(owner);
+    if (over == nullptr || (over->IsWindowVisible() && !over->IsIconic()))
+        gtk_widget_show(dialog);
+    while (!run.answered)
+        g_main_context_iteration(nullptr, TRUE);
+    std::erase_if(m_openBoxes, [dialog](const OpenBox& open) { return open.box == dialog; });
     gtk_widget_destroy(dialog);
     // Escape and the window's close button end the run without a button's response.
     for (const int answer : buttons.answers) {
-        if (response == answer)
+        if (run.response == answer)
             return answer;
     }
     return buttons.escapeAnswer;
+}
+
+void CGtkPlatform::ShowOwnedPopups(HWND owner, bool show)
+{
+    for (const OpenBox& open : m_openBoxes) {
+        if (open.owner != owner)
+            continue;
+        if (show)
+            gtk_window_present(GTK_WINDOW(open.box));  // it waits for an answer: the keyboard is its
+        else
+            gtk_widget_hide(open.box);
+    }
 }
 
 std::unique_ptr<IWebView> CGtkPlatform::CreateWebView(CWnd& parent, const WebViewParams& params)

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -28,7 +29,8 @@ public:
     void SetTimer(HWND hwnd, UINT id, UINT elapseMs) override;
     void KillTimer(HWND hwnd, UINT id) override;
     void KillTimers(HWND hwnd) override;
-    int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) override;
+    int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) override;
+    void ShowOwnedPopups(HWND owner, bool show) override;
     bool OpenWebAddress(const std::string& url) override;
     std::vector<MonitorInfo> Monitors() override;
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
@@ -58,6 +60,11 @@ private:
     int m_loopDepth = 0;
     std::unique_ptr<CGtkHotKeys> m_hotKeys;
     guint m_signalSources[3] = {0, 0, 0};
+    struct OpenBox {
+        HWND owner;
+        GtkWidget* box;
+    };
+    std::vector<OpenBox> m_openBoxes;  // message boxes on the screen now, innermost last
 };
 
 }  // namespace velmoor

@@ -39,12 +39,8 @@ CGtkWindow::CGtkWindow(CWnd& wnd, const WindowParams& params) : m_wnd(wnd), m_bo
         gtk_window_set_skip_taskbar_hint(w, TRUE);
         gtk_window_set_skip_pager_hint(w, TRUE);
     }
-    if (CWnd* owner = CWnd::FromHandle(params.owner)) {
-        if (auto* ownerWindow = dynamic_cast<CGtkWindow*>(owner->Native())) {
-            gtk_window_set_transient_for(w, GTK_WINDOW(ownerWindow->Widget()));
-            gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
-        }
-    }
+    if (CWnd* owner = CWnd::FromHandle(params.owner))
+        SetOwner(owner->Native());
     m_fixed = FreeSizeFixedNew();
     gtk_widget_set_has_window(m_fixed, FALSE);
     gtk_container_add(GTK_CONTAINER(m_window), m_fixed);
@@ -174,7 +170,7 @@ void CGtkWindow::SetBounds(const RECT& rect)
 {
     m_requested = rect;
     m_bounds = rect;
-    m_pendingConfigures = 3;
+    m_pendingConfigures = kStaleConfigures;
     GtkWindow* w = GTK_WINDOW(m_window);
     ApplyMinSize(rect);
     gtk_window_move(w, rect.left, rect.top);
@@ -352,6 +348,16 @@ void CGtkWindow::ShowToolTip(const std::string& text, POINT screenPoint)
     gtk_window_resize(GTK_WINDOW(m_toolTip), 1, 1);
     gtk_window_move(GTK_WINDOW(m_toolTip), screenPoint.x, screenPoint.y + kBelowPointer);
     gtk_widget_show(m_toolTip);
+}
+
+void CGtkWindow::SetOwner(INativeWindow* owner)
+{
+    auto* ownerWindow = dynamic_cast<CGtkWindow*>(owner);
+    GtkWindow* w = GTK_WINDOW(m_window);
+    gtk_window_set_transient_for(w, ownerWindow != nullptr ? GTK_WINDOW(ownerWindow->Widget()) : nullptr);
+    // An unmapped window may still change its type; window managers read it at mapping.
+    if (ownerWindow != nullptr && !gtk_widget_get_mapped(m_window))
+        gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
 }
 
 void CGtkWindow::HideToolTip()

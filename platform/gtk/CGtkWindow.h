@@ -35,6 +35,7 @@ public:
     void SetForeground() override;
     void SetFocus() override;
     void ReleaseCapture() override;
+    void SetOwner(INativeWindow* owner) override;
 
     GtkWidget* Widget() const { return m_window; }
     // Where child widgets go, at client coordinates.
@@ -72,6 +73,9 @@ private:
     int m_shapeHeight = -1;
     RECT m_bounds;
     RECT m_requested;
+    // A move and a resize may each answer with a configure event, and a window manager may add a
+    // synthetic one: up to this many after the program places the window are not the user's.
+    static constexpr int kStaleConfigures = 3;
     int m_pendingConfigures = 0;
     SIZE m_configured;  // the size of the last configure event
     SIZE m_minTrack;

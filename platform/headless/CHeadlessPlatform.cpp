@@ -138,9 +138,16 @@ void CHeadlessPlatform::PumpMessages()
     }
 }
 
-int CHeadlessPlatform::ShowMessageBox(const std::string& text, const std::string& caption, UINT type)
+int CHeadlessPlatform::ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner)
 {
-    m_boxes.push_back({text, caption, type, MessageBoxButtonsOf(type).defaultAnswer});
+    m_boxes.push_back({text, caption, type, MessageBoxButtonsOf(type).defaultAnswer, owner});
+    m_boxOwner = owner;
+    m_boxHidden = false;
+    if (auto action = std::move(m_whileBox)) {
+        m_whileBox = nullptr;
+        action();
+    }
+    m_boxOwner = kNoWindow;
     if (m_answers.empty())
         return m_defaultAnswer;
     const int answer = m_answers.front();
@@ -230,6 +237,21 @@ void CHeadlessPlatform::KeyDown(CWnd& wnd, UINT vk, bool alt)
 {
     DispatchInput({wnd.GetSafeHwnd(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0});
     PumpMessages();
+}
+
+void CHeadlessPlatform::ShowOwnedPopups(HWND owner, bool show)
+{
+    if (owner != kNoWindow && owner == m_boxOwner)
+        m_boxHidden = !show;
+}
+
+void CHeadlessPlatform::MinimiseByUser(CWnd& wnd, bool iconic)
+{
+    if (CHeadlessWindow* native = NativeOf(wnd)) {
+        native->SetIconicByUser(iconic);
+        wnd.OnNativeStateChanged();
+        PumpMessages();
+    }
 }
 
 void CHeadlessPlatform::RequestClose(CWnd& wnd)

@@ -28,6 +28,7 @@ public:
         std::string caption;
         UINT type;
         int defaultAnswer;  // what Enter would choose
+        HWND owner;         // the window the box stands over
     };
 
     CHeadlessPlatform();
@@ -44,7 +45,8 @@ public:
     void SetTimer(HWND hwnd, UINT id, UINT elapseMs) override;
     void KillTimer(HWND hwnd, UINT id) override;
     void KillTimers(HWND hwnd) override;
-    int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) override;
+    int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) override;
+    void ShowOwnedPopups(HWND owner, bool show) override;
     bool OpenWebAddress(const std::string& url) override;
     std::vector<MonitorInfo> Monitors() override { return m_monitors; }
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
@@ -96,6 +98,12 @@ public:
     void HoldModifiers(UINT modifiers) { m_heldModifiers = modifiers; }
     // The window system asks to close the window (title-bar close, window-manager close).
     void RequestClose(CWnd& wnd);
+    // The user minimises or restores the window through the window manager.
+    void MinimiseByUser(CWnd& wnd, bool iconic);
+    // While a box runs: whether its owner's going took it off the screen.
+    bool BoxHidden() const { return m_boxHidden; }
+    // Runs while the next box is on the screen, before it is answered (the user acts meanwhile).
+    void WhileNextBoxShows(std::function<void()> action) { m_whileBox = std::move(action); }
 
     static CHeadlessWindow* NativeOf(const CWnd& wnd);
 
@@ -134,6 +142,9 @@ private:
     std::deque<int> m_answers;
     int m_defaultAnswer = IDOK;
     std::vector<ShownBox> m_boxes;
+    HWND m_boxOwner = kNoWindow;
+    bool m_boxHidden = false;
+    std::function<void()> m_whileBox;
     std::deque<std::function<void(CWnd&)>> m_modals;
     std::vector<std::string> m_urls;
     std::vector<MonitorInfo> m_monitors{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, true}};

@@ -43,6 +43,9 @@ public:
     void SetForeground() override { ++m_foregrounds; }
     void SetFocus() override { ++m_focuses; }
     void ReleaseCapture() override { ++m_captureReleases; }
+    void SetOwner(INativeWindow* owner) override { m_owner = owner; }
+    // The user minimises or restores the window through the window manager.
+    void SetIconicByUser(bool iconic) { m_iconic = iconic; }
 
     // What tests look at.
     const RECT& Bounds() const { return m_bounds; }
@@ -62,6 +65,7 @@ public:
     int Foregrounds() const { return m_foregrounds; }
     int ShowCalls() const { return m_showCalls; }
     int LastShowCommand() const { return m_lastShow; }
+    INativeWindow* Owner() const { return m_owner; }
 
 private:
     RECT m_bounds;
@@ -85,6 +89,7 @@ private:
     int m_showCalls = 0;
     int m_lastShow = -1;
     Cursor m_cursor = Cursor::Arrow;
+    INativeWindow* m_owner = nullptr;
 };
 
 }  // namespace velmoor

@@ -3,7 +3,7 @@
 named by --open-flag appears, as the server list's click does: desktop tests drive the game
 window without reaching into the page's layout.
 
-    game_portal.py <demo portal folder> --open-flag FILE [portal options]
+    game_portal.py <demo portal folder> --open-flag FILE [--with-pay] [portal options]
 """
 
 import os
@@ -16,6 +16,10 @@ OPEN_SCRIPT = """
 })();
 </script>
 """
+# With --with-pay the page hands over the payment address first, as a logged-in page does.
+PAY_SCRIPT = """
+<script>shell('WD_JAPI', 'openPay', payUrl());</script>
+"""
 
 
 def main():
@@ -27,6 +31,9 @@ def main():
     at = args.index("--open-flag")
     flag = args[at + 1]
     del args[at:at + 2]
+    with_pay = "--with-pay" in args
+    if with_pay:
+        args.remove("--with-pay")
     sys.path.insert(0, folder)
     import portal
 
@@ -38,7 +45,7 @@ def main():
             os.remove(flag)  # taken: one opening per flag
         except FileNotFoundError:
             return text
-        return text.replace("</body>", OPEN_SCRIPT + "</body>")
+        return text.replace("</body>", (PAY_SCRIPT if with_pay else "") + OPEN_SCRIPT + "</body>")
 
     portal.access_page = access_page
     return portal.main(args)

@@ -36,6 +36,7 @@ protected:
         ASSERT_TRUE(launcher.CreateEx(0, "launcher", WS_POPUP, {0, 0, 10, 10}, kNoWindow, 0));
         platform->SetMainWindow(launcher.GetSafeHwnd());
         ASSERT_TRUE(game.Create(kGameRect));
+        game.ShowWindow(SW_SHOW);  // a child shows only over a shown parent
     }
 
     CVipmsgWnd& Open(bool showWhenLoaded = true)

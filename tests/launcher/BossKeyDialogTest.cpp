@@ -209,15 +209,16 @@ TEST_F(BossKeyDialog, HoverDragAndPlaceOverTheGameWindow)
 TEST_F(BossKeyDialog, ALauncherThatEndsWhileTheDialogIsUpIsLeftAlone)
 {
     Open();
-    EXPECT_FALSE(RunDialog([&](CBosskey& d) {
+    EXPECT_TRUE(RunDialog([&](CBosskey& d) {
         Type(d, 'B', MOD_CONTROL | MOD_SHIFT);
         launcher->ExitRequested = 1;
         launcher->SendMessage(WM_CLOSE);
         ASSERT_TRUE(Closed());
-        // Input for a window whose owner is gone is dropped; a release that still arrives ends
-        // the dialog and registers nothing for a launcher that is gone.
+        // The dialog goes with its owner; a release that still arrives reaches no window and
+        // registers nothing for a launcher that is gone.
+        EXPECT_FALSE(d.IsWindow());
         d.SendMessage(WM_LBUTTONUP, 0, MakeLParam(d.OkRect().left + 5, d.OkRect().top + 5));
-    }));
+    })) << "ended without an answer";
     launcher = nullptr;
     EXPECT_EQ(platform->RegisteredHotKeyCount(), 0u);
 }

@@ -10,6 +10,7 @@ namespace velmoor {
 CPayWnd::CPayWnd(CWnd& parent, const std::string& payUrl) : m_parent(parent), m_payUrl(payUrl)
 {
     CreateEx(WS_EX_TOOLWINDOW, "", WS_POPUP, {0, 0, 0, 0}, parent.GetSafeHwnd(), 0);
+    SetParent(&parent);
 }
 
 CPayWnd::~CPayWnd()
@@ -34,11 +35,6 @@ int CPayWnd::OnCreate()
 void CPayWnd::PlaceInParent(POINT offset)
 {
     m_offset = offset;
-    FollowParent();
-}
-
-void CPayWnd::FollowParent()
-{
     const POINT at = m_parent.ClientToScreen(m_offset);
     MoveWindow(at.x, at.y, kWidth, kHeight, TRUE);
 }

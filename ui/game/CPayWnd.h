@@ -27,10 +27,9 @@ public:
     CPayWnd(CWnd& parent, const std::string& payUrl);
     ~CPayWnd() override;
 
-    // Moves the panel to `offset` in the parent's client coordinates; FollowParent keeps it
-    // there when the parent moves.
+    // Moves the panel to `offset` in the parent's client coordinates; as a child of the parent
+    // it keeps that offset when the parent moves.
     void PlaceInParent(POINT offset);
-    void FollowParent();
     POINT OffsetInParent() const { return m_offset; }
     IWebView* Page() const { return m_web.Control(); }
 

@@ -547,12 +547,6 @@ void CVavedGame::OnSize(UINT type, int cx, int cy)
     LayoutTitleBarNow();
 }
 
-void CVavedGame::OnMove(int, int)
-{
-    if (m_payWnd)
-        m_payWnd->FollowParent();
-}
-
 LRESULT CVavedGame::OnNcHitTest(POINT screen)
 {
     const int hit = BorderHitTest(ScreenToClient(screen), m_clientWidth, m_clientHeight);

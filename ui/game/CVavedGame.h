@@ -86,7 +86,6 @@ protected:
     void OnLButtonDblClk(UINT flags, POINT point) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
-    void OnMove(int x, int y) override;
     void OnClose() override;
     void OnShowWindow(BOOL show, UINT status) override;
     LRESULT OnNcHitTest(POINT screen) override;

@@ -47,6 +47,7 @@ CVipmsgWnd::CVipmsgWnd(CWnd& parent, const std::string& pageUrl, bool showWhenLo
       m_closeRect{kWidth - kCloseFrameWidth, kCloseTop, kWidth, kCloseTop + kCloseFrameHeight}
 {
     CreateEx(WS_EX_TOOLWINDOW, "", WS_POPUP, {0, 0, 0, 0}, parent.GetSafeHwnd(), 0);
+    SetParent(&parent);
 }
 
 CVipmsgWnd::~CVipmsgWnd()
