@@ -46,15 +46,19 @@ CAutoStartEntry::CAutoStartEntry(std::string path, std::string program)
 {
 }
 
-std::string CAutoStartEntry::Text() const
+std::optional<std::string> CAutoStartEntry::Text() const
 {
+    const auto exec = CDesktopLink::EscapeValue(CDesktopLink::ExecArgument(m_program) + " " + kHiddenStartArgument);
+    const auto tryExec = CDesktopLink::EscapeValue(m_program);
+    if (!exec || !tryExec)
+        return std::nullopt;
     std::string text = "[Desktop Entry]\n"
                        "Type=Application\n"
                        "Version=1.0\n";
     text += std::string("Name=") + kProductTitle + "\n";
-    text += "Exec=" + CDesktopLink::EscapeValue(CDesktopLink::ExecArgument(m_program) + " " + kHiddenStartArgument) + "\n";
+    text += "Exec=" + *exec + "\n";
     // An uninstalled program leaves an entry that desktops skip instead of failing at login.
-    text += "TryExec=" + CDesktopLink::EscapeValue(m_program) + "\n";
+    text += "TryExec=" + *tryExec + "\n";
     text += std::string("Icon=") + kIconName + "\n";
     text += "Terminal=false\n"
             "X-GNOME-Autostart-enabled=true\n";
@@ -86,11 +90,12 @@ bool CAutoStartEntry::Apply(bool enabled) const
         std::error_code ignored;
         return std::filesystem::remove(m_path, ignored) || !std::filesystem::exists(m_path, ignored);
     }
-    if (m_program.empty())
+    const auto text = Text();
+    if (m_program.empty() || !text)
         return false;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), error);
-    return !error && WriteFileAtomically(m_path, Text());
+    return !error && WriteFileAtomically(m_path, *text);
 }
 
 }  // namespace velmoor

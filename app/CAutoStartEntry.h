@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace velmoor {
@@ -14,13 +15,14 @@ public:
     CAutoStartEntry(std::string path, std::string program);
 
     const std::string& Path() const { return m_path; }
-    // The entry's text: starts `program` with "-hh".
-    std::string Text() const;
+    // The entry's text: starts `program` with "-hh". Nothing when a desktop entry cannot name the
+    // program (its path is not UTF-8 or holds a control character without an escape).
+    std::optional<std::string> Text() const;
     // True when the entry is there and the desktop would start it (not hidden or disabled by the
     // user's startup settings).
     bool IsEnabled() const;
-    // Creates (or replaces) the entry, or removes it. False when that failed; the old state is
-    // then unchanged.
+    // Creates (or replaces) the entry, or removes it. False when that failed, also when no entry
+    // can name the program; the old state is then unchanged.
     bool Apply(bool enabled) const;
 
 private:

@@ -26,6 +26,15 @@ void MarkTrusted(const std::string& path)
         g_clear_error(&error);
 }
 
+constexpr unsigned char kFirstPrintable = ' ';
+constexpr unsigned char kDelete = 0x7F;
+
+bool IsControlByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < kFirstPrintable || byte == kDelete;
+}
+
 }  // namespace
 
 std::string CDesktopLink::ExecArgument(const std::string& path)
@@ -41,8 +50,12 @@ std::string CDesktopLink::ExecArgument(const std::string& path)
     return quoted + "\"";
 }
 
-std::string CDesktopLink::EscapeValue(const std::string& text)
+std::optional<std::string> CDesktopLink::EscapeValue(const std::string& text)
 {
+    // Desktops refuse a whole entry whose values are not UTF-8 (a folder name in a legacy
+    // encoding).
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+        return std::nullopt;
     std::string escaped;
     for (const char c : text) {
         switch (c) {
@@ -50,7 +63,10 @@ std::string CDesktopLink::EscapeValue(const std::string& text)
         case '\n': escaped += "\\n"; break;
         case '\t': escaped += "\\t"; break;
         case '\r': escaped += "\\r"; break;
-        default: escaped += c;
+        default:
+            if (IsControlByte(c))
+                return std::nullopt;
+            escaped += c;
         }
     }
     if (!escaped.empty() && escaped[0] == ' ')
@@ -58,15 +74,20 @@ std::string CDesktopLink::EscapeValue(const std::string& text)
     return escaped;
 }
 
-std::string CDesktopLink::Text() const
+std::optional<std::string> CDesktopLink::Text() const
 {
+    const auto name = EscapeValue(m_name);
+    const auto exec = EscapeValue(ExecArgument(m_target));
+    const auto icon = EscapeValue(m_icon);
+    if (!name || !exec || !icon)
+        return std::nullopt;
     std::string text = "[Desktop Entry]\n"
                        "Type=Application\n"
                        "Version=1.0\n";
-    text += "Name=" + EscapeValue(m_name) + "\n";
-    text += "Exec=" + EscapeValue(ExecArgument(m_target)) + "\n";
-    if (!m_icon.empty())
-        text += "Icon=" + EscapeValue(m_icon) + "\n";
+    text += "Name=" + *name + "\n";
+    text += "Exec=" + *exec + "\n";
+    if (!icon->empty())
+        text += "Icon=" + *icon + "\n";
     text += "Terminal=false\n"
             "Categories=Game;\n";
     return text;
@@ -74,7 +95,8 @@ std::string CDesktopLink::Text() const
 
 bool CDesktopLink::Save(const std::string& path, bool trusted) const
 {
-    if (!WriteFileAtomically(path, Text()) || ::chmod(path.c_str(), 0755) != 0)
+    const auto text = Text();
+    if (!text || !WriteFileAtomically(path, *text) || ::chmod(path.c_str(), 0755) != 0)
         return false;
     if (trusted)
         MarkTrusted(path);

@@ -126,6 +126,8 @@ void CSelfInstaller::SaveLink(const std::string& folder, const std::string& link
     if (folder.empty())
         return;
     const std::string path = folder + "/" + linkName;
+    // A link that cannot be written (also one whose target no desktop entry can name) is left
+    // out; the list still names it, so that an earlier installation's link goes at uninstallation.
     CDesktopLink(DisplayName(linkName), target, kIconName).Save(path, trusted);
     AddUninstallItem(path, kItemFile);
 }

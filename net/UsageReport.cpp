@@ -6,7 +6,10 @@
 #include "support/PercentEncode.h"
 #include "support/PortalAddress.h"
 
+#include <glib.h>
+
 #include <ctime>
+#include <string_view>
 
 namespace velmoor {
 
@@ -16,9 +19,35 @@ constexpr const char* kSalt = "Rk%wTb&HzNdq";
 constexpr const char* kReportConstant = "159372";
 constexpr const char* kReportPath = "/receive/vuzazirade?log=";
 
+constexpr char kUidReplacement = '_';
+
 std::string WithoutZcPrefix(const std::string& uid)
 {
     return uid.rfind("zc", 0) == 0 ? uid.substr(2) : uid;
+}
+
+// The characters a user id keeps: those that stand as they are in the address's query value and
+// in the signed text alike, none of them the field separator "|".
+bool IsKeptInUid(unsigned char c)
+{
+    if (g_ascii_isalnum(c))
+        return true;
+    constexpr std::string_view kept = "-._~!$'()*,;=:@/";
+    return kept.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// The user id comes from a file name or the settings file, so it may hold anything: every byte
+// that is not kept ("|", NUL and other control bytes, space, "#&%+?", what an address may not hold
+// literally, each byte of a non-ASCII character) becomes one "_". The line then keeps its ten
+// fields, needs no percent-encoding and is signed over exactly the bytes that are sent.
+std::string ReportedUid(const std::string& uid)
+{
+    std::string reported = WithoutZcPrefix(uid);
+    for (char& c : reported) {
+        if (!IsKeptInUid(static_cast<unsigned char>(c)))
+            c = kUidReplacement;
+    }
+    return reported;
 }
 
 // The portal has always read the time as a 32-bit number.
@@ -45,7 +74,7 @@ bool NeedsEncoding(unsigned char c)
 std::string UsageReportLine(const std::string& uid, const std::string& gameCode, const std::string& eventCode,
                             const std::string& machineId, std::int64_t seconds)
 {
-    return gameCode + "|" + WithoutZcPrefix(uid) + "|" + eventCode + "|" + kReportConstant + "|||||" +
+    return gameCode + "|" + ReportedUid(uid) + "|" + eventCode + "|" + kReportConstant + "|||||" +
            machineId + "|" + TimeText(seconds);
 }
 

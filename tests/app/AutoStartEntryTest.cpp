@@ -23,7 +23,7 @@ protected:
 TEST_F(AutoStartEntry, TheEntryStartsTheInstalledProgramHidden)
 {
     const CAutoStartEntry entry(EntryPath(), "/home/a b/it's \"here\"/vuvedaredod");
-    const std::string text = entry.Text();
+    const std::string text = entry.Text().value_or("");
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
     // Quoted as one argument of the Exec line, then escaped as a string value.
@@ -87,9 +87,10 @@ TEST_F(AutoStartEntry, TheUsersEntryLiesInTheConfigFolderAndNamesTheInstallFolde
     const ScopedEnv data("XDG_DATA_HOME", (scratch.Path() / "data").string());
     const CAutoStartEntry entry = CAutoStartEntry::FromEnvironment();
     EXPECT_EQ(entry.Path(), EntryPath());
-    EXPECT_NE(entry.Text().find("Exec=\"" + (scratch.Path() / "data/gamenest/vuvedaredod/vuvedaredod").string() + "\" -hh"),
+    const std::string text = entry.Text().value_or("");
+    EXPECT_NE(text.find("Exec=\"" + (scratch.Path() / "data/gamenest/vuvedaredod/vuvedaredod").string() + "\" -hh"),
               std::string::npos)
-        << entry.Text();
+        << text;
 }
 
 }  // namespace

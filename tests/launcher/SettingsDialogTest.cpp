@@ -250,10 +250,19 @@ TEST_F(SettingsDialog, DraggedByTheTitleBandOnly)
     });
 }
 
-TEST_F(SettingsDialog, AChoiceThatCannotBeRegisteredIsReportedAndNotKept)
+// Why the login entry cannot be written.
+struct RegistrationFault {
+    const char* name;
+    void (*make)(const std::filesystem::path& folder);
+};
+
+void PrintTo(const RegistrationFault& f, std::ostream* os) { *os << f.name; }
+
+class UnregistrableChoice : public SettingsDialog, public ::testing::WithParamInterface<RegistrationFault> {};
+
+TEST_P(UnregistrableChoice, IsReportedAndNotKept)
 {
-    std::filesystem::create_directories(folder / "config");
-    std::ofstream(folder / "config/autostart") << "a file where the folder belongs";
+    GetParam().make(folder);
     Open();
     launcher->CloseType = 1;
     RunFromTray([&](CMessage& d) {
@@ -265,6 +274,21 @@ TEST_F(SettingsDialog, AChoiceThatCannotBeRegisteredIsReportedAndNotKept)
     EXPECT_EQ(launcher->AutoStart, 0);
     EXPECT_EQ(launcher->CloseType, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnregistrableChoice,
+    ::testing::Values(
+        RegistrationFault{"AutostartFolderTakenByAFile",
+                          [](const std::filesystem::path& folder) {
+                              std::filesystem::create_directories(folder / "config");
+                              std::ofstream(folder / "config/autostart") << "a file where the folder belongs";
+                          }},
+        // A legacy-encoded (GBK) folder name, which no login entry can name.
+        RegistrationFault{"InstallFolderNotUtf8",
+                          [](const std::filesystem::path& folder) {
+                              setenv("XDG_DATA_HOME", (folder / "\xd3\xce\xcf\xb7").c_str(), 1);
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialog, ALauncherThatEndsWhileTheDialogIsUpIsLeftAlone)
 {

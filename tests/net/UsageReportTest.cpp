@@ -89,41 +89,59 @@ TEST(UsageReportAddress, CarriesTheSignedLine)
               "http://127.0.0.1:9/receive/vuzazirade?log=" + line + "|4c8cde94414d3d725dcca03801a20316");
 }
 
-struct EncodingCase {
+struct UidCharacterCase {
     std::string character;
-    std::string sent;
+    std::string reported;
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* os)
+// `text` with every byte outside printable ASCII as "\xNN", for test names.
+std::string Visible(const std::string& text)
 {
-    *os << '"' << c.character << "\" -> \"" << c.sent << '"';
+    std::string visible;
+    for (const unsigned char c : text) {
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        visible += c > ' ' && c < 0x7F ? std::string(1, static_cast<char>(c)) : std::string(escaped);
+    }
+    return visible;
 }
 
-class UsageReportEncoding : public ::testing::TestWithParam<EncodingCase> {};
+void PrintTo(const UidCharacterCase& c, std::ostream* os)
+{
+    *os << '"' << Visible(c.character) << "\" -> \"" << c.reported << '"';
+}
 
-TEST_P(UsageReportEncoding, EncodesOnlyWhatWouldBreakTheRequest)
+class UsageReportUidCharacters : public ::testing::TestWithParam<UidCharacterCase> {};
+
+// The line goes out exactly as it is signed: nothing in it needs percent-encoding.
+TEST_P(UsageReportUidCharacters, KeepOnlyWhatTheAddressAndTheSignatureCarryAsItIs)
 {
     PortalOverride portal("http://127.0.0.1:9");
     const std::string line = UsageReportLine("a" + GetParam().character + "b", "tavu", "1", "00-1A-2B-3C-4D-5E", 5);
-    EXPECT_EQ(UsageReportAddress(line), "http://127.0.0.1:9/receive/vuzazirade?log=tavu|a" + GetParam().sent +
-                                            "b|1|159372|||||00-1A-2B-3C-4D-5E|5|" + UsageReportSignature(line));
+    EXPECT_EQ(line, "tavu|a" + GetParam().reported + "b|1|159372|||||00-1A-2B-3C-4D-5E|5");
+    EXPECT_EQ(UsageReportAddress(line),
+              "http://127.0.0.1:9/receive/vuzazirade?log=" + line + "|" + Md5Hex(line + "Rk%wTb&HzNdq"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Characters, UsageReportEncoding,
+    Characters, UsageReportUidCharacters,
     ::testing::Values(
+        // would add a field, or cut the signed text short
+        UidCharacterCase{"|", "_"}, UidCharacterCase{std::string(1, '\0'), "_"},
         // would end the value, start a new parameter or the fragment, or be read as a space
-        EncodingCase{" ", "%20"}, EncodingCase{"#", "%23"}, EncodingCase{"&", "%26"}, EncodingCase{"%", "%25"},
-        EncodingCase{"+", "%2B"}, EncodingCase{"?", "%3F"},
-        // cannot stand in a request line
-        EncodingCase{"\t", "%09"}, EncodingCase{"\r\n", "%0D%0A"}, EncodingCase{"\x01", "%01"},
-        EncodingCase{"\x7F", "%7F"}, EncodingCase{"é", "%C3%A9"}, EncodingCase{"游", "%E6%B8%B8"},
-        // everything else goes out as it is
-        EncodingCase{"|", "|"}, EncodingCase{"-", "-"}, EncodingCase{"=", "="}, EncodingCase{"/", "/"},
-        EncodingCase{":", ":"}, EncodingCase{"@", "@"}, EncodingCase{"!", "!"}, EncodingCase{"~", "~"},
-        EncodingCase{"*", "*"}, EncodingCase{"'", "'"}, EncodingCase{";", ";"}, EncodingCase{",", ","},
-        EncodingCase{"\"", "\""}, EncodingCase{"<>", "<>"}, EncodingCase{"{}", "{}"}, EncodingCase{"^`", "^`"},
-        EncodingCase{"\\", "\\"}, EncodingCase{"zc", "zc"}));
+        UidCharacterCase{" ", "_"}, UidCharacterCase{"#", "_"}, UidCharacterCase{"&", "_"},
+        UidCharacterCase{"%", "_"}, UidCharacterCase{"+", "_"}, UidCharacterCase{"?", "_"},
+        // cannot stand in a request line or an address as they are; one "_" a byte
+        UidCharacterCase{"\t", "_"}, UidCharacterCase{"\r\n", "__"}, UidCharacterCase{"\x01", "_"},
+        UidCharacterCase{"\x7F", "_"}, UidCharacterCase{"é", "__"}, UidCharacterCase{"游", "___"},
+        UidCharacterCase{"\"", "_"}, UidCharacterCase{"<>", "__"}, UidCharacterCase{"{}", "__"},
+        UidCharacterCase{"^`", "__"}, UidCharacterCase{"\\", "_"},
+        // everything else stays as it is
+        UidCharacterCase{"-", "-"}, UidCharacterCase{".", "."}, UidCharacterCase{"_", "_"}, UidCharacterCase{"~", "~"},
+        UidCharacterCase{"=", "="}, UidCharacterCase{"/", "/"}, UidCharacterCase{":", ":"}, UidCharacterCase{"@", "@"},
+        UidCharacterCase{"!", "!"}, UidCharacterCase{"$", "$"}, UidCharacterCase{"'", "'"}, UidCharacterCase{"()", "()"},
+        UidCharacterCase{"*", "*"}, UidCharacterCase{",", ","}, UidCharacterCase{";", ";"},
+        UidCharacterCase{"zc", "zc"}, UidCharacterCase{"Zz09", "Zz09"}));
 
 // MD5 by a program of its own, so that the signature is not checked against the code under test.
 std::string IndependentMd5(const std::string& text)
@@ -192,26 +210,57 @@ TEST(SendUsageReport, SendsTheSignedInstallationReport)
     EXPECT_EQ(fields[10], IndependentMd5(line + "Rk%wTb&HzNdq"));
 }
 
-TEST(SendUsageReport, DropsTheZcPrefixOfTheStartReport)
+// The target of a request head's first line ("GET <target> HTTP/1.1").
+std::string RequestTarget(const std::string& request)
 {
-    LocalHttpServer server(AnswerOk());
-    PortalOverride portal(server.Origin());
-    SendUsageReport("zc12345", "tavu", "4");
-    const auto fields = Split(ReceivedLog(server), '|');
-    ASSERT_EQ(fields.size(), 11u);
-    EXPECT_EQ(fields[1], "12345");
-    EXPECT_EQ(fields[2], "4");
+    const auto start = request.find(' ') + 1;
+    const auto end = request.find(" HTTP/1.1\r\n", start);
+    return end == std::string::npos ? "<no request line>" : request.substr(start, end - start);
 }
 
-// A user id taken from a downloaded file's name: whatever it holds, the request keeps its one "log"
-// parameter, and the characters that need no encoding reach the server as they are.
-TEST(SendUsageReport, AUserIdCannotReshapeTheRequest)
+bool IsPrintableAscii(const std::string& text)
 {
-    LocalHttpServer server(AnswerOk());
-    PortalOverride portal(server.Origin());
-    SendUsageReport("1&uid=2#x y+z?\"<{\\^`}>", "tavu", "1");
-    const std::string value = ReceivedLog(server);
-    EXPECT_EQ(Split(value, '|')[1], "1%26uid=2%23x%20y%2Bz%3F\"<{\\^`}>") << value;
+    for (const unsigned char c : text) {
+        if (c <= ' ' || c >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// A user id taken from a downloaded file's name or the settings file: whatever it holds, the
+// portal gets ten fields, signed over exactly the bytes it received, in a valid request line.
+TEST(SendUsageReport, EveryUserIdKeepsTheTenFieldsAndIsSentAsSigned)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"12345", "12345"},
+        {"zc12", "12"},
+        {"1|2", "1_2"},
+        {std::string("1\0 2", 4), "1__2"},
+        {"a b", "a_b"},
+        {"1\n2", "1_2"},
+        {"游戏", "______"},
+        {"1&uid=2#x y+z?\"<{\\^`}>", "1_uid=2_x_y_z_________"},
+    };
+    for (const auto& [uid, reported] : cases) {
+        SCOPED_TRACE(reported);
+        LocalHttpServer server(AnswerOk());
+        PortalOverride portal(server.Origin());
+        SendUsageReport(uid, "tavu", "4");
+        const auto requests = server.Requests();
+        if (requests.size() == 1u) {
+            EXPECT_TRUE(IsPrintableAscii(RequestTarget(requests[0]))) << requests[0];
+        }
+
+        const std::string value = ReceivedLog(server);
+        const auto fields = Split(value, '|');
+        EXPECT_EQ(fields.size(), 11u) << value;  // the line's ten fields, then the signature
+        if (fields.size() != 11u)
+            continue;
+        EXPECT_EQ(fields[1], reported);
+        EXPECT_EQ(fields[2], "4");
+        const std::string line = value.substr(0, value.rfind('|'));
+        EXPECT_EQ(fields[10], IndependentMd5(line + "Rk%wTb&HzNdq")) << "signed over what was sent";
+    }
 }
 
 TEST(NetworkServices, MakeNoRequestUntilAReportIsSent)
