@@ -6,8 +6,6 @@
 #include "support/PercentEncode.h"
 #include "support/PortalAddress.h"
 
-#include <glib.h>
-
 #include <ctime>
 #include <string_view>
 
@@ -30,7 +28,7 @@ std::string WithoutZcPrefix(const std::string& uid)
 // in the signed text alike, none of them the field separator "|".
 bool IsKeptInUid(unsigned char c)
 {
-    if (g_ascii_isalnum(c))
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
         return true;
     constexpr std::string_view kept = "-._~!$'()*,;=:@/";
     return kept.find(static_cast<char>(c)) != std::string_view::npos;
