@@ -367,11 +367,13 @@ TEST_F(SettingsDialogPixels, FrameBodyBoxesButtonsAndSeparatorAreWhereTheyBelong
         {"exit option clear", 42 + 3, 67, ImagePixel(138, 3, 0)},
         {"tray option set", 42 + 3, 87, ImagePixel(138, 12 + 3, 0)},
         {"auto-start box clear", 42 + 3, 137, ImagePixel(138, 3, 0)},
-        {"OK, normal", 140 + 30, 165 + 10, ImagePixel(129, 30, 10)},
         {"Cancel, normal", 220 + 30, 165 + 10, ImagePixel(137, 30, 10)},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(normal.At(p.x, p.y), p.expected) << p.name;
+    const auto body = [](cairo_t* cr) { FillSolid(cr, CMessage::kOkButton, 0xFFFAFAFA); };
+    EXPECT_EQ(StackedFrameMismatches(normal, CMessage::kOkButton, 140, 0, 2, body), 0)
+        << "the resting OK shows its normal frame whole and no row of the hover frame";
 
     Picture changed(CMessage::kWidth, CMessage::kHeight);
     Paint(changed, false, [&](CMessage& d) {
@@ -386,11 +388,11 @@ TEST_F(SettingsDialogPixels, FrameBodyBoxesButtonsAndSeparatorAreWhereTheyBelong
         {"exit option set", 42 + 3, 67, ImagePixel(138, 12 + 3, 0)},
         {"tray option clear", 42 + 3, 87, ImagePixel(138, 3, 0)},
         {"auto-start box set", 42 + 3, 137, ImagePixel(138, 12 + 3, 0)},
-        {"OK, hovered frame at the button's own height", 140 + 30, 165 + 10, ImagePixel(129, 30, 24 + 10)},
         {"Cancel, hovered", 220 + 30, 165 + 10, ImagePixel(137, 30, 24 + 10)},
     };
     for (const Probe& p : hovered)
         EXPECT_EQ(changed.At(p.x, p.y), p.expected) << p.name;
+    EXPECT_EQ(StackedFrameMismatches(changed, CMessage::kOkButton, 140, 1, 2, body), 0) << "OK, hovered";
 }
 
 TEST_F(SettingsDialogPixels, TextsUseTheFamilyTheSystemHasAndTheFallbackMovesTheOptionLabels)

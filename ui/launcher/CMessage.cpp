@@ -12,7 +12,7 @@ namespace {
 constexpr int IDB_SETTINGS_BACKGROUND = 141;
 constexpr int IDB_SETTINGS_CLOSE = 139;
 constexpr int IDB_SETTINGS_BOX = 138;
-constexpr int IDB_SETTINGS_OK = 129;
+constexpr int IDB_SETTINGS_OK = 140;
 constexpr int IDB_SETTINGS_CANCEL = 137;
 
 constexpr int kTextSize = 12;
