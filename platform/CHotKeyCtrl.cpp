@@ -58,7 +58,19 @@ std::string KeyNameOf(UINT vk, bool extended)
     return {};
 }
 
+// The function keys a global key may be without a modifier: the ones every keyboard has.
+constexpr UINT kLastPlainFunctionKey = VK_F1 + 11;
+
 }  // namespace
+
+bool IsAcceptedHotKey(UINT virtualKey, UINT flags)
+{
+    if (virtualKey == 0 || virtualKey > 0xFF || IsModifierKey(virtualKey) || KeyNameOf(virtualKey, false).empty())
+        return false;
+    if (virtualKey >= VK_F1 && virtualKey <= kLastPlainFunctionKey)
+        return true;
+    return (flags & (HOTKEYF_CONTROL | HOTKEYF_ALT)) != 0;
+}
 
 std::string HotKeyName(UINT virtualKey, UINT modifiers)
 {
@@ -111,9 +123,6 @@ std::string CHotKeyCtrl::DisplayText() const
 
 void CHotKeyCtrl::OnKeyDown(UINT virtualKey, UINT heldModifiers)
 {
-    // Only keys the field can name: a key shown as nothing would be a choice the user cannot see.
-    if (virtualKey == 0 || virtualKey > 0xFF || IsModifierKey(virtualKey) || KeyNameOf(virtualKey, false).empty())
-        return;
     if (heldModifiers == 0 && (virtualKey == VK_BACK || virtualKey == VK_DELETE)) {
         SetHotKey(0, 0);
         return;
@@ -125,6 +134,9 @@ void CHotKeyCtrl::OnKeyDown(UINT virtualKey, UINT heldModifiers)
         flags |= HOTKEYF_CONTROL;
     if (heldModifiers & MOD_ALT)
         flags |= HOTKEYF_ALT;
+    // A refused key leaves the field's key, and so its name, as they were.
+    if (!IsAcceptedHotKey(virtualKey, flags))
+        return;
     if (IsExtendedKey(virtualKey))
         flags |= HOTKEYF_EXT;
     SetHotKey(virtualKey, flags);

@@ -3,13 +3,17 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -18,6 +22,7 @@
 #include "common/FileText.h"
 #include "platform/CWinApp.h"
 #include "platform/gtk/CGtkPlatform.h"
+#include "support/CSkinImage.h"
 #include "ui/launcher/CBosskey.h"
 #include "ui/launcher/CMainWnd.h"
 #include "ui/launcher/CMessage.h"
@@ -148,6 +153,98 @@ private:
     std::string m_report;
 };
 
+// A window manager for the run, as a desktop session has one: dialogs get the focus, Alt+F4
+// and the close button through it.
+class WindowManager {
+public:
+    bool Start()
+    {
+        char program[] = "openbox";
+        char option[] = "--sm-disable";
+        char* args[] = {program, option, nullptr};
+        if (posix_spawnp(&m_pid, "openbox", nullptr, nullptr, args, environ) != 0) {
+            m_pid = -1;
+            return false;
+        }
+        return WaitFor([] { return RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, nullptr, true); }, 20);
+    }
+    ~WindowManager()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// What an X window shows now, as an ARGB32 picture (read back from a screenshot of it).
+class WindowPicture {
+public:
+    WindowPicture(const std::string& window, const std::string& name)
+    {
+        fs::create_directories(VELMOOR_ARTIFACTS);
+        const std::string file = std::string(VELMOOR_ARTIFACTS) + "/" + name + ".png";
+        if (RunCommand({"import", "-window", window, file}))
+            m_surface = cairo_image_surface_create_from_png(file.c_str());
+    }
+    ~WindowPicture()
+    {
+        if (m_surface != nullptr)
+            cairo_surface_destroy(m_surface);
+    }
+    WindowPicture(const WindowPicture&) = delete;
+    WindowPicture& operator=(const WindowPicture&) = delete;
+
+    bool IsValid() const { return m_surface != nullptr && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS; }
+    // The colour (0xRRGGBB) at a point; the screen has no alpha.
+    std::uint32_t Rgb(int x, int y) const { return PixelOf(m_surface, x, y) & 0xFFFFFF; }
+    // Whether `area` shows the same in both pictures.
+    bool Same(const WindowPicture& other, const RECT& area) const
+    {
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                if (Rgb(x, y) != other.Rgb(x, y))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    static std::uint32_t PixelOf(cairo_surface_t* surface, int x, int y)
+    {
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        return *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+    }
+
+private:
+    cairo_surface_t* m_surface = nullptr;
+};
+
+// Whether the settings dialog's auto-start box shows the given state of the option mark (image
+// 138: clear, then set, side by side) in its opaque middle.
+bool AutoStartBoxShows(const WindowPicture& dialog, int state)
+{
+    constexpr int kMarkImage = 138;
+    constexpr int kMark = 12;
+    constexpr int kInner = 3;  // the rounded rim blends with the body; the middle does not
+    CSkinImage mark;
+    if (!LoadPngImage(kMarkImage, mark) || !dialog.IsValid())
+        return false;
+    for (int y = kInner; y < kMark - kInner; ++y) {
+        for (int x = kInner; x < kMark - kInner; ++x) {
+            const std::uint32_t expected = WindowPicture::PixelOf(mark.Surface(), state * kMark + x, y) & 0xFFFFFF;
+            if (dialog.Rgb(CMessage::kAutoStartBox.left + x, CMessage::kAutoStartBox.top + y) != expected)
+                return false;
+        }
+    }
+    return true;
+}
+
 // One launcher on the real backend for the whole run; each test opens a dialog the way the
 // program does and drives it from another thread with real X input while the dialog's modal
 // loop runs.
@@ -158,6 +255,8 @@ protected:
         auto platform = CGtkPlatform::Create();
         ASSERT_NE(platform, nullptr);
         CPlatform::Install(std::move(platform));
+        s_windowManager = std::make_unique<WindowManager>();
+        ASSERT_TRUE(s_windowManager->Start()) << "openbox did not start";
         s_app = new E2eApp;
         s_folder = g_desktop.Home() + "/program/";
         fs::create_directories(s_folder);
@@ -176,6 +275,7 @@ protected:
         }
         delete s_app;
         s_app = nullptr;
+        s_windowManager.reset();
     }
 
     void SetUp() override { ASSERT_NE(g_pMainWnd, nullptr); }
@@ -222,6 +322,27 @@ protected:
         return WaitFor([visible] { return g_pMainWnd->IsWindowVisible() == (visible ? TRUE : FALSE); }, 10);
     }
 
+    // Runs the boss-key dialog as the program does (RunBossKeyDialog), keeping it reachable for
+    // FieldText while it is up; its result in `result`.
+    static void OpenBossKey(std::atomic<int>& result)
+    {
+        CBosskey dialog(g_pMainWnd);
+        s_bossKey = &dialog;
+        result = dialog.DoModal(g_pMainWnd->GetSafeHwnd());
+        s_bossKey = nullptr;
+    }
+
+    // From the driver thread: the boss-key field's text as the user-interface thread sees it.
+    static std::string FieldText()
+    {
+        auto answer = std::make_shared<std::promise<std::string>>();
+        std::future<std::string> text = answer->get_future();
+        Platform().PostTask([answer] { answer->set_value(s_bossKey ? s_bossKey->HotKeyField().DisplayText() : "<closed>"); });
+        return text.wait_for(std::chrono::seconds(10)) == std::future_status::ready ? text.get() : "<no answer>";
+    }
+
+    static inline std::unique_ptr<WindowManager> s_windowManager;
+    static inline CBosskey* s_bossKey = nullptr;
     static inline E2eApp* s_app = nullptr;
     static inline std::string s_folder;
 };
@@ -229,21 +350,28 @@ protected:
 TEST_F(LauncherDialogsE2e, SettingsChangeTheCloseBehaviourAndTheLoginEntry)
 {
     ASSERT_EQ(g_pMainWnd->CloseType, 0);
-    // First use: "最小化到托盘" and auto-start preselected; the user picks "直接退出" and OK.
-    EXPECT_TRUE(Drive(OpenSettings, [] {
+    const std::string entryPath = g_desktop.Home() + "/config/autostart/Velmoor.desktop";
+    ASSERT_FALSE(fs::exists(entryPath));
+    // First use, with a stored auto-start that never registered anything: the box is clear, and
+    // OK after picking "直接退出" registers no login start.
+    g_pMainWnd->AutoStart = 1;
+    bool clearAtFirstUse = false;
+    EXPECT_TRUE(Drive(OpenSettings, [&clearAtFirstUse] {
         const std::string dialog = WaitForWindow("提示");
         if (dialog.empty())
             return false;
         Screenshot("settings-first-use");
+        const WindowPicture shown(dialog, "settings-first-use-dialog");
+        clearAtFirstUse = AutoStartBoxShows(shown, 0);
         const bool clicked = Click(dialog, 48, 73) && Click(dialog, 175, 177);
         return clicked && WaitForWindowGone(dialog);
     }));
+    EXPECT_TRUE(clearAtFirstUse) << "the auto-start box is clear at first use";
     EXPECT_EQ(g_pMainWnd->CloseType, 2);
-    EXPECT_EQ(g_pMainWnd->AutoStart, 1);
-    const std::string entry = EntryText();
-    EXPECT_NE(entry.find("/gamenest/vuvedaredod/vuvedaredod\" -hh\n"), std::string::npos) << entry;
+    EXPECT_EQ(g_pMainWnd->AutoStart, 0);
+    EXPECT_FALSE(fs::exists(entryPath)) << "nothing registered without the user's choice";
 
-    // Back to the tray, auto-start off, confirmed with Enter.
+    // Back to the tray, auto-start ticked, confirmed with Enter: the entry is made.
     EXPECT_TRUE(Drive(OpenSettings, [] {
         const std::string dialog = WaitForWindow("提示");
         if (dialog.empty())
@@ -254,8 +382,9 @@ TEST_F(LauncherDialogsE2e, SettingsChangeTheCloseBehaviourAndTheLoginEntry)
         return done && Keys(dialog, "Return") && WaitForWindowGone(dialog);
     }));
     EXPECT_EQ(g_pMainWnd->CloseType, 1);
-    EXPECT_EQ(g_pMainWnd->AutoStart, 0);
-    EXPECT_FALSE(fs::exists(g_desktop.Home() + "/config/autostart/Velmoor.desktop"));
+    EXPECT_EQ(g_pMainWnd->AutoStart, 1);
+    const std::string entry = EntryText();
+    EXPECT_NE(entry.find("/gamenest/vuvedaredod/vuvedaredod\" -hh\n"), std::string::npos) << entry;
 
     // Escape stores nothing.
     EXPECT_TRUE(Drive(OpenSettings, [] {
@@ -264,7 +393,22 @@ TEST_F(LauncherDialogsE2e, SettingsChangeTheCloseBehaviourAndTheLoginEntry)
                WaitForWindowGone(dialog);
     }));
     EXPECT_EQ(g_pMainWnd->CloseType, 1);
+    EXPECT_EQ(g_pMainWnd->AutoStart, 1);
+    EXPECT_TRUE(fs::exists(entryPath));
+
+    // With the entry there the box shows it ticked; unticked and OK, the entry goes.
+    bool setWithEntry = false;
+    EXPECT_TRUE(Drive(OpenSettings, [&setWithEntry] {
+        const std::string dialog = WaitForWindow("提示");
+        if (dialog.empty())
+            return false;
+        const WindowPicture shown(dialog, "settings-with-entry-dialog");
+        setWithEntry = AutoStartBoxShows(shown, 1);
+        return Click(dialog, 48, 143) && Click(dialog, 175, 177) && WaitForWindowGone(dialog);
+    }));
+    EXPECT_TRUE(setWithEntry) << "the auto-start box is ticked while the entry exists";
     EXPECT_EQ(g_pMainWnd->AutoStart, 0);
+    EXPECT_FALSE(fs::exists(entryPath));
 
     // The close now hides the launcher into the tray instead of ending the program.
     g_pMainWnd->SendMessage(WM_CLOSE);
@@ -272,6 +416,63 @@ TEST_F(LauncherDialogsE2e, SettingsChangeTheCloseBehaviourAndTheLoginEntry)
     EXPECT_TRUE(WaitFor([] { return MappedWindow("OrvelVelmoor").empty(); }, 10)) << (Screenshot("launcher-hidden"), "");
     g_pMainWnd->ShowWindow(SW_SHOW);
     EXPECT_TRUE(WaitFor([] { return !MappedWindow("OrvelVelmoor").empty(); }, 10));
+}
+
+TEST_F(LauncherDialogsE2e, TheBossKeyFieldRefusesTypedKeysAndEnterAndEscapeEndTheDialog)
+{
+    ASSERT_EQ(g_pMainWnd->HotKey, 121u);
+    constexpr DWORD kCtrlAltK = (HOTKEYF_CONTROL | HOTKEYF_ALT) * 65536u + 'K';
+    constexpr RECT kField = CBosskey::kHotKeyFieldRect;
+    std::atomic<int> result{0};
+    std::vector<std::string> seen;  // the field's text after each key
+    bool fieldUnchanged = false;
+    EXPECT_TRUE(Drive([&result] { OpenBossKey(result); }, [&] {
+        const std::string dialog = WaitForWindow("老板键");
+        if (dialog.empty())
+            return false;
+        g_usleep(500000);  // drawn
+        const WindowPicture before(dialog, "bosskey-before-keys");
+        // Typed keys and Tab: refused, or the dialog's; the field keeps "F10".
+        for (const char* key : {"k", "shift+k", "5", "space", "comma", "Tab"}) {
+            if (!Keys(dialog, key))
+                return false;
+            seen.push_back(FieldText());
+        }
+        Screenshot("bosskey-refused-letter");
+        const WindowPicture after(dialog, "bosskey-refused-letter-dialog");
+        fieldUnchanged = before.IsValid() && after.IsValid() && before.Same(after, kField);
+        if (!Keys(dialog, "ctrl+alt+k"))
+            return false;
+        seen.push_back(FieldText());
+        Screenshot("bosskey-ctrl-alt-k");
+        return Keys(dialog, "Return") && WaitForWindowGone(dialog);
+    }));
+    const std::vector<std::string> expected{"F10", "F10", "F10", "F10", "F10", "F10", "Ctrl + Alt + K"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(fieldUnchanged) << "the field shows the same after the refused keys";
+    EXPECT_EQ(result, IDOK) << "Enter is OK";
+    EXPECT_EQ(g_pMainWnd->HotKey, kCtrlAltK);
+    EXPECT_EQ(g_pMainWnd->HotKeyName, "Ctrl + Alt + K");
+    EXPECT_TRUE(PressAndWait("ctrl+alt+k", false)) << "the new key hides the launcher";
+    EXPECT_TRUE(PressAndWait("ctrl+alt+k", true));
+
+    // Escape cancels: the key typed before it is not taken.
+    EXPECT_TRUE(Drive([&result] { OpenBossKey(result); }, [] {
+        const std::string dialog = WaitForWindow("老板键");
+        return !dialog.empty() && Keys(dialog, "F10") && FieldText() == "F10" && Keys(dialog, "Escape") &&
+               WaitForWindowGone(dialog);
+    }));
+    EXPECT_EQ(result, IDCANCEL) << "Escape is Cancel";
+    EXPECT_EQ(g_pMainWnd->HotKey, kCtrlAltK);
+
+    // F10 alone is a key the field takes: back to it with Enter.
+    EXPECT_TRUE(Drive([&result] { OpenBossKey(result); }, [] {
+        const std::string dialog = WaitForWindow("老板键");
+        return !dialog.empty() && Keys(dialog, "F10") && Keys(dialog, "Return") && WaitForWindowGone(dialog);
+    }));
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(g_pMainWnd->HotKey, 121u);
+    EXPECT_EQ(g_pMainWnd->HotKeyName, "F10");
 }
 
 TEST_F(LauncherDialogsE2e, TheBossKeyDialogMovesTheKey)
@@ -320,7 +521,14 @@ TEST_F(LauncherDialogsE2e, AKeyHeldByAnotherProgramIsRefusedWithAMessage)
         Screenshot("bosskey-refused");
         if (!Keys(box, "Return") || !WaitForWindowGone(box))
             return false;
-        // The dialog is still there for another choice; its close box ends it.
+        // The dialog is still there for another choice; Enter tries the key again, and Escape
+        // answers the box as well.
+        if (MappedWindow("老板键") != dialog || !Keys(dialog, "Return"))
+            return false;
+        const std::string again = WaitForWindow("velmoor-e2e");
+        if (again.empty() || !Keys(again, "Escape") || !WaitForWindowGone(again))
+            return false;
+        // Still there; its close box ends it.
         if (MappedWindow("老板键") != dialog)
             return false;
         RunCommand({"xdotool", "mousemove", "--sync", "--window", dialog, "349", "4"});

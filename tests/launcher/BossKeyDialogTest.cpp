@@ -21,8 +21,13 @@ protected:
     // open after them (the test's end then takes it down).
     bool RunDialog(const std::function<void(CBosskey&)>& steps, CWnd* owner = nullptr)
     {
+        return Run(steps, owner) == -1;
+    }
+    // The same, returning the dialog's result (-1: still open after the steps).
+    int Run(const std::function<void(CBosskey&)>& steps, CWnd* owner = nullptr)
+    {
         platform->ScriptModal([&](CWnd& wnd) { steps(dynamic_cast<CBosskey&>(wnd)); });
-        return RunBossKeyDialog(owner) == -1;
+        return RunBossKeyDialog(owner);
     }
 
     void Type(CBosskey& d, UINT vk, UINT held = 0)
@@ -53,7 +58,7 @@ TEST_F(BossKeyDialog, TheFieldShowsTheCurrentKey)
     }
 }
 
-TEST_F(BossKeyDialog, EveryKeyGoesToTheField)
+TEST_F(BossKeyDialog, TheFieldTakesOnlyKeysThatCanServeAsAGlobalKey)
 {
     Open();
     EXPECT_TRUE(RunDialog([&](CBosskey& d) {
@@ -62,20 +67,54 @@ TEST_F(BossKeyDialog, EveryKeyGoesToTheField)
             const char* shown;
         };
         const Step steps[] = {
+            {'K', 0, "F10"},                     // refused: the field keeps its key
+            {'K', MOD_SHIFT, "F10"},
+            {'5', 0, "F10"},
+            {'1', MOD_SHIFT, "F10"},
+            {VK_SPACE, 0, "F10"},
+            {0xBC, 0, "F10"},                    // ","
+            {VK_TAB, 0, "F10"},                  // Tab keeps the focus on the only field
+            {VK_TAB, MOD_SHIFT, "F10"},
+            {'K', MOD_CONTROL | MOD_ALT, "Ctrl + Alt + K"},
+            {'J', 0, "Ctrl + Alt + K"},
+            {VK_F1 + 4, 0, "F5"},
             {'B', MOD_CONTROL | MOD_SHIFT, "Ctrl + Shift + B"},
-            {VK_RETURN, 0, "Enter"},
-            {VK_ESCAPE, 0, "Esc"},
-            {VK_TAB, 0, "Tab"},
-            {'K', MOD_ALT, "Alt + K"},
-            {VK_BACK, 0, "无"},
+            {VK_BACK, 0, "无"},                  // Backspace alone still empties it
         };
         for (const Step& s : steps) {
             Type(d, s.vk, s.held);
-            EXPECT_EQ(FieldName(d), s.shown);
+            EXPECT_EQ(FieldName(d), s.shown) << s.vk << "/" << s.held;
         }
-    })) << "no key ends the dialog";
+    })) << "no key in the field ends the dialog";
     EXPECT_EQ(launcher->HotKey, 121u);
     EXPECT_TRUE(platform->IsHotKeyRegistered(0, VK_F10));
+}
+
+TEST_F(BossKeyDialog, EnterIsOkAndEscapeCancels)
+{
+    struct Case {
+        const char* name;
+        UINT vk;
+        int result;
+        DWORD hotKey;
+        const char* hotKeyName;
+    };
+    constexpr DWORD kCtrlAltK = (HOTKEYF_CONTROL | HOTKEYF_ALT) * 65536 + 'K';
+    const Case cases[] = {
+        {"Escape", VK_ESCAPE, IDCANCEL, 121, "F10"},
+        {"Enter", VK_RETURN, IDOK, kCtrlAltK, "Ctrl + Alt + K"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run([&](CBosskey& d) {
+            Type(d, 'K', MOD_CONTROL | MOD_ALT);
+            Type(d, c.vk);
+        }), c.result) << c.name;
+        EXPECT_EQ(launcher->HotKey, c.hotKey) << c.name;
+        EXPECT_EQ(launcher->HotKeyName, c.hotKeyName) << c.name;
+        EXPECT_TRUE(platform->IsHotKeyRegistered(HotKeyModifiers(c.hotKey), c.hotKey & 0xFFFF)) << c.name;
+        EXPECT_EQ(platform->RegisteredHotKeyCount(), 1u) << c.name;
+    }
 }
 
 TEST_F(BossKeyDialog, OkMovesTheBossKeyAndTheCloseSavesIt)
@@ -118,15 +157,22 @@ TEST_F(BossKeyDialog, AKeyHeldByAnotherProgramIsReportedAndTheOldKeyStays)
 {
     Open();
     platform->MarkHotKeyTaken(MOD_CONTROL | MOD_SHIFT, 'B');
-    EXPECT_TRUE(RunDialog([&](CBosskey& d) {
-        Type(d, 'B', MOD_CONTROL | MOD_SHIFT);
-        PressOk(d);
-        ASSERT_EQ(platform->ShownBoxes().size(), 1u);
-        EXPECT_EQ(platform->ShownBoxes()[0].text, kHotKeyFailed);
-        EXPECT_EQ(platform->ShownBoxes()[0].type, MB_OK);
-    })) << "the dialog stays open for another choice";
-    EXPECT_EQ(launcher->HotKey, 121u);
-    EXPECT_EQ(launcher->HotKeyName, "F10");
+    for (const bool enter : {false, true}) {
+        const char* confirm = enter ? "Enter" : "OK";
+        const std::size_t shownBefore = platform->ShownBoxes().size();
+        EXPECT_TRUE(RunDialog([&](CBosskey& d) {
+            Type(d, 'B', MOD_CONTROL | MOD_SHIFT);
+            if (enter)
+                Type(d, VK_RETURN);
+            else
+                PressOk(d);
+            ASSERT_EQ(platform->ShownBoxes().size(), shownBefore + 1);
+            EXPECT_EQ(platform->ShownBoxes().back().text, kHotKeyFailed);
+            EXPECT_EQ(platform->ShownBoxes().back().type, MB_OK);
+        })) << confirm << ": the dialog stays open for another choice";
+        EXPECT_EQ(launcher->HotKey, 121u) << confirm;
+        EXPECT_EQ(launcher->HotKeyName, "F10") << confirm;
+    }
     platform->PressHotKey(0, VK_F10);
     EXPECT_FALSE(launcher->IsWindowVisible()) << "the old key still works";
 }
@@ -159,6 +205,7 @@ TEST_F(BossKeyDialog, CloseBoxActsOnlyWhenHoveredAndNeverChangesTheKey)
          }},
         {"close request", [](CHeadlessPlatform& p, CBosskey& d) { p.RequestClose(d); }},
         {"Alt+F4", [](CHeadlessPlatform& p, CBosskey& d) { p.KeyDown(d, VK_F4, true); }},
+        {"Escape", [](CHeadlessPlatform& p, CBosskey& d) { p.KeyDown(d, VK_ESCAPE); }},
     };
     Open();
     for (const Case& c : cases) {
@@ -258,8 +305,14 @@ TEST_F(BossKeyDialog, DrawsBackgroundButtonsPromptAndField)
         });
         dialog.DoModal(launcher->GetSafeHwnd());
         EXPECT_EQ(normal.At(20, 140), ImagePixel(130, 20, 140)) << "background";
-        EXPECT_EQ(normal.At(239 + 30, 73 + 10), ImagePixel(129, 30, 10)) << "OK, normal";
-        EXPECT_EQ(hovered.At(239 + 30, 73 + 10), ImagePixel(129, 30, 21 + 10)) << "OK, hovered";
+        const RECT ok{239, 73, 299, 94};
+        const auto background = [](cairo_t* cr) {
+            CSkinImage image;
+            LoadPngImage(130, image);
+            DrawImage(cr, image, {0, 0, CBosskey::kWidth, CBosskey::kHeight});
+        };
+        EXPECT_EQ(StackedFrameMismatches(normal, ok, 129, 0, 2, background), 0) << "OK, normal";
+        EXPECT_EQ(StackedFrameMismatches(hovered, ok, 129, 1, 2, background), 0) << "OK, hovered";
         EXPECT_EQ(normal.At(344 + 4, 4), ImagePixel(127, 4, 4)) << "close, normal";
         EXPECT_EQ(hovered.At(344 + 4, 4), ImagePixel(127, 4, 4)) << "close, after the light moved on";
         EXPECT_EQ(field.left, 134);
@@ -270,7 +323,8 @@ TEST_F(BossKeyDialog, DrawsBackgroundButtonsPromptAndField)
             ink += normal.At(x, (field.top + field.bottom) / 2) != 0xFFFFFFFFu ? 1 : 0;
         EXPECT_GT(ink, 3) << "the field shows the key's name";
 
-        // The prompt: the background with the text at its place, one pixel lower with the fallback.
+        // The prompt: the background with the whole text on one line at its place (one pixel
+        // lower with the fallback), and clear of the field's slot, which starts at x 131.
         const auto font = CreateSkinFont(12, FontStyle::Regular, preferred);
         const int top = preferred ? 73 : 74;
         const RECT promptArea{40, 66, 134, 100};
@@ -279,9 +333,18 @@ TEST_F(BossKeyDialog, DrawsBackgroundButtonsPromptAndField)
             CSkinImage background;
             LoadPngImage(130, background);
             DrawImagePart(cr, background, promptArea, promptArea);
-            DrawLayoutString(cr, "请输入老板键:", *font, {50, top, 134, top + 20}, 0xFFFFFFFF);
+            DrawString(cr, "请输入老板键:", *font, {44, top}, 0xFFFFFFFF);
         });
-        EXPECT_EQ(normal.Mismatches(expected, promptArea), 0) << (preferred ? "preferred" : "fallback");
+        const char* family = preferred ? "preferred" : "fallback";
+        EXPECT_EQ(normal.Mismatches(expected, promptArea), 0) << family;
+        const RECT beforeSlot{128, 66, 134, 100};
+        Picture bare(CBosskey::kWidth, CBosskey::kHeight);
+        bare.CopyAndDraw(normal, [&](cairo_t* cr) {
+            CSkinImage background;
+            LoadPngImage(130, background);
+            DrawImagePart(cr, background, beforeSlot, beforeSlot);
+        });
+        EXPECT_EQ(normal.Mismatches(bare, beforeSlot), 0) << family << ": the prompt runs into the slot";
     }
 }
 
@@ -297,18 +360,26 @@ TEST_F(BossKeyDialog, TheGameWindowsButtonOpensItOverTheGame)
     const POINT at{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
 
     HWND owner = kNoWindow;
+    bool toolTipOverDialog = true;
     platform->ScriptModal([&](CWnd& wnd) {
         auto& dialog = dynamic_cast<CBosskey&>(wnd);
         owner = dialog.GetOwner();
+        toolTipOverDialog = CHeadlessPlatform::NativeOf(game)->ToolTipVisible();
         Type(dialog, 'B', MOD_CONTROL | MOD_SHIFT);
         PressOk(dialog);
     });
     platform->MouseMove(game, at.x, at.y);
+    ASSERT_TRUE(CHeadlessPlatform::NativeOf(game)->ToolTipVisible()) << "the button names the key";
     platform->LButtonDown(game, at.x, at.y);
     platform->LButtonUp(game, at.x, at.y);
 
     EXPECT_EQ(owner, game.GetSafeHwnd());
+    EXPECT_FALSE(toolTipOverDialog) << "the tool tip goes before the dialog opens";
     EXPECT_EQ(launcher->HotKeyName, "Ctrl + Shift + B");
+    platform->MouseMove(game, at.x + 1, at.y);
+    platform->MouseMove(game, 5, 300);
+    platform->MouseMove(game, at.x, at.y);
+    EXPECT_EQ(CHeadlessPlatform::NativeOf(game)->ToolTipText(), "Ctrl + Shift + B") << "and names the new key next time";
 }
 
 }  // namespace

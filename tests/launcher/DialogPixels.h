@@ -79,4 +79,27 @@ inline std::uint32_t ImagePixel(int imageId, int x, int y)
     return *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
 }
 
+// Pixels of `button` in `painted` that differ from frame `frame` of the skin image `imageId`, a
+// strip of `frames` frames stacked, drawn at the button's top-left over what `under` paints (the
+// window beneath the button). The frame is cut at the strip's own frame height, so a button that
+// draws more rows than a frame has shows the next frame's rows as mismatches.
+template <typename Under>
+int StackedFrameMismatches(const Picture& painted, const RECT& button, int imageId, int frame, int frames, Under under)
+{
+    CSkinImage image;
+    LoadPngImage(imageId, image);
+    const int frameHeight = image.Height() / frames;
+    Picture expected(cairo_image_surface_get_width(painted.Surface()), cairo_image_surface_get_height(painted.Surface()));
+    expected.CopyAndDraw(painted, [&](cairo_t* cr) {
+        cairo_rectangle(cr, button.left, button.top, button.Width(), button.Height());
+        cairo_clip(cr);
+        under(cr);
+        cairo_rectangle(cr, button.left, button.top, image.Width(), frameHeight);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, image.Surface(), button.left, button.top - frame * frameHeight);
+        cairo_paint(cr);
+    });
+    return painted.Mismatches(expected, button);
+}
+
 }  // namespace velmoor::test

@@ -81,7 +81,7 @@ protected:
     std::unique_ptr<ScopedEnv> config;
 };
 
-TEST_F(SettingsDialog, ShowsTheLaunchersChoicesOrWhatTheLoginEntrySays)
+TEST_F(SettingsDialog, ShowsTheCloseChoiceAndTicksAutoStartOnlyWhileTheLoginEntryIsThere)
 {
     struct Case {
         const char* name;
@@ -90,7 +90,9 @@ TEST_F(SettingsDialog, ShowsTheLaunchersChoicesOrWhatTheLoginEntrySays)
         int exit, tray, autoBox;
     };
     const Case cases[] = {
-        {"first use", 0, 0, false, 0, 1, 1},
+        {"first use", 0, 0, false, 0, 1, 0},
+        {"first use, a stored auto-start without an entry", 0, 1, false, 0, 1, 0},
+        {"first use, an entry from before", 0, 0, true, 0, 1, 1},
         {"hide to tray, no auto-start", 1, 0, false, 0, 1, 0},
         {"exit, auto-start", 2, 1, true, 1, 0, 1},
         {"exit, no auto-start", 2, 0, false, 1, 0, 0},
@@ -177,6 +179,39 @@ TEST_F(SettingsDialog, OkStoresWithoutHoverAndTheLoginEntryFollows)
     ASSERT_TRUE(Closed());
     EXPECT_EQ(Setting("CloseType"), "1");
     EXPECT_EQ(Setting("AutoStart"), "0");
+}
+
+TEST_F(SettingsDialog, OkMakesTheLoginEntryWhatTheBoxShows)
+{
+    struct Case {
+        const char* name;
+        int closeType, storedAutoStart;
+        bool entryBefore, clickBox, entryAfter;
+    };
+    const Case cases[] = {
+        {"first use, OK at once", 0, 0, false, false, false},
+        {"first use with a stored auto-start, OK at once", 0, 1, false, false, false},
+        {"first use, ticked", 0, 0, false, true, true},
+        {"entry there, kept", 1, 1, true, false, true},
+        {"entry there, unticked", 2, 1, true, true, false},
+    };
+    Open();
+    for (const Case& c : cases) {
+        launcher->CloseType = c.closeType;
+        launcher->AutoStart = c.storedAutoStart;
+        std::filesystem::remove(EntryPath());
+        if (c.entryBefore)
+            WriteEntry();
+        RunFromTray([&](CMessage& d) {
+            if (c.clickBox)
+                Click(d, CMessage::kAutoStartBox);
+            Click(d, CMessage::kOkButton);
+        });
+        EXPECT_EQ(std::filesystem::exists(EntryPath()), c.entryAfter) << c.name;
+        EXPECT_EQ(launcher->AutoStart, c.entryAfter ? 1 : 0) << c.name;
+        EXPECT_NE(launcher->CloseType, 0) << c.name << ": the close choice is stored";
+    }
+    EXPECT_TRUE(platform->ShownBoxes().empty());
 }
 
 TEST_F(SettingsDialog, EveryWayOfCancellingStoresNothing)
@@ -356,11 +391,13 @@ TEST_F(SettingsDialogPixels, FrameBodyBoxesButtonsAndSeparatorAreWhereTheyBelong
         {"exit option clear", 42 + 3, 67, ImagePixel(138, 3, 0)},
         {"tray option set", 42 + 3, 87, ImagePixel(138, 12 + 3, 0)},
         {"auto-start box clear", 42 + 3, 137, ImagePixel(138, 3, 0)},
-        {"OK, normal", 140 + 30, 165 + 10, ImagePixel(129, 30, 10)},
         {"Cancel, normal", 220 + 30, 165 + 10, ImagePixel(137, 30, 10)},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(normal.At(p.x, p.y), p.expected) << p.name;
+    const auto body = [](cairo_t* cr) { FillSolid(cr, CMessage::kOkButton, 0xFFFAFAFA); };
+    EXPECT_EQ(StackedFrameMismatches(normal, CMessage::kOkButton, 140, 0, 2, body), 0)
+        << "the resting OK shows its normal frame whole and no row of the hover frame";
 
     Picture changed(CMessage::kWidth, CMessage::kHeight);
     Paint(changed, false, [&](CMessage& d) {
@@ -375,11 +412,11 @@ TEST_F(SettingsDialogPixels, FrameBodyBoxesButtonsAndSeparatorAreWhereTheyBelong
         {"exit option set", 42 + 3, 67, ImagePixel(138, 12 + 3, 0)},
         {"tray option clear", 42 + 3, 87, ImagePixel(138, 3, 0)},
         {"auto-start box set", 42 + 3, 137, ImagePixel(138, 12 + 3, 0)},
-        {"OK, hovered frame at the button's own height", 140 + 30, 165 + 10, ImagePixel(129, 30, 24 + 10)},
         {"Cancel, hovered", 220 + 30, 165 + 10, ImagePixel(137, 30, 24 + 10)},
     };
     for (const Probe& p : hovered)
         EXPECT_EQ(changed.At(p.x, p.y), p.expected) << p.name;
+    EXPECT_EQ(StackedFrameMismatches(changed, CMessage::kOkButton, 140, 1, 2, body), 0) << "OK, hovered";
 }
 
 TEST_F(SettingsDialogPixels, TextsUseTheFamilyTheSystemHasAndTheFallbackMovesTheOptionLabels)

@@ -36,6 +36,64 @@ TEST(HotKeyName, NamesCombinationsAsTheFrameworkControlDoes)
         EXPECT_EQ(HotKeyName(c.vk, c.flags), c.name) << c.vk << "/" << c.flags;
 }
 
+TEST(IsAcceptedHotKey, TakesOnlyKeysThatCanBeGrabbedForTheWholeDesktop)
+{
+    constexpr UINT kCtrl = HOTKEYF_CONTROL;
+    constexpr UINT kAlt = HOTKEYF_ALT;
+    constexpr UINT kShift = HOTKEYF_SHIFT;
+    struct Case {
+        const char* what;
+        UINT vk;
+        UINT flags;
+        bool accepted;
+    };
+    const Case cases[] = {
+        // F1-F12 alone or with any modifiers.
+        {"F1", VK_F1, 0, true},
+        {"F10", VK_F10, 0, true},
+        {"F12", VK_F1 + 11, 0, true},
+        {"Shift + F5", VK_F1 + 4, kShift, true},
+        {"Ctrl + Shift + Alt + F12", VK_F1 + 11, kCtrl | kShift | kAlt, true},
+        // Any other key with Ctrl or Alt.
+        {"Ctrl + Alt + K", 'K', kCtrl | kAlt, true},
+        {"Ctrl + K", 'K', kCtrl, true},
+        {"Alt + 7", '7', kAlt, true},
+        {"Ctrl + Shift + B", 'B', kCtrl | kShift, true},
+        {"Ctrl + Space", VK_SPACE, kCtrl, true},
+        {"Alt + Home", 0x24, kAlt, true},
+        {"Ctrl + ;", 0xBA, kCtrl, true},
+        {"Ctrl + F13", VK_F1 + 12, kCtrl, true},
+        {"Alt + Num 5", 0x65, kAlt, true},
+        // Keys that are typed, alone or with Shift alone.
+        {"K", 'K', 0, false},
+        {"Shift + K", 'K', kShift, false},
+        {"5", '5', 0, false},
+        {"Shift + 5", '5', kShift, false},
+        {"Space", VK_SPACE, 0, false},
+        {"Shift + Space", VK_SPACE, kShift, false},
+        {";", 0xBA, 0, false},
+        {"Shift + /", 0xBF, kShift, false},
+        {"Num 5", 0x65, 0, false},
+        {"Enter", VK_RETURN, 0, false},
+        {"Tab", VK_TAB, 0, false},
+        {"Shift + Tab", VK_TAB, kShift, false},
+        {"Esc", VK_ESCAPE, 0, false},
+        {"Home", 0x24, 0, false},
+        {"Backspace", VK_BACK, 0, false},
+        {"F13 alone", VK_F1 + 12, 0, false},
+        {"Shift + F24", VK_F1 + 23, kShift, false},
+        // Keys the field cannot name or that are modifiers alone, whatever is held.
+        {"Ctrl alone", VK_CONTROL, kCtrl, false},
+        {"Alt alone", VK_MENU, kAlt, false},
+        {"Shift alone", VK_SHIFT, kShift, false},
+        {"a code without a key", 0xE5, kCtrl, false},
+        {"no key", 0, kCtrl | kAlt, false},
+        {"a code beyond a byte", 0x141, kCtrl, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAcceptedHotKey(c.vk, c.flags), c.accepted) << c.what;
+}
+
 class HotKeyField : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,7 +115,7 @@ protected:
     CHotKeyCtrl field;
 };
 
-TEST_F(HotKeyField, TakesTheKeyPressedWithItsModifiers)
+TEST_F(HotKeyField, TakesAcceptedKeysWithTheirModifiersAndLeavesItselfAloneForTheRest)
 {
     struct Step {
         UINT vk;
@@ -68,13 +126,21 @@ TEST_F(HotKeyField, TakesTheKeyPressedWithItsModifiers)
     const Step steps[] = {
         {'A', MOD_CONTROL | MOD_SHIFT, "65/3", "Ctrl + Shift + A"},
         {VK_CONTROL, MOD_CONTROL, "65/3", "Ctrl + Shift + A"},  // a modifier alone changes nothing
+        {'K', 0, "65/3", "Ctrl + Shift + A"},                   // refused keys change nothing
+        {'K', MOD_SHIFT, "65/3", "Ctrl + Shift + A"},
+        {VK_SPACE, 0, "65/3", "Ctrl + Shift + A"},
+        {VK_RETURN, 0, "65/3", "Ctrl + Shift + A"},
+        {VK_TAB, 0, "65/3", "Ctrl + Shift + A"},
+        {VK_ESCAPE, 0, "65/3", "Ctrl + Shift + A"},
         {VK_F10, 0, "121/0", "F10"},
         {0x24, MOD_ALT, "36/12", "Alt + Home"},                 // the navigation block is extended
         {VK_BACK, MOD_CONTROL, "8/2", "Ctrl + Backspace"},
+        {VK_BACK, MOD_SHIFT, "8/2", "Ctrl + Backspace"},
         {VK_BACK, 0, "0/0", "无"},                              // Backspace alone empties the field
-        {VK_TAB, 0, "9/0", "Tab"},
-        {VK_DELETE, 0, "0/0", "无"},
-        {0xE5, 0, "0/0", "无"},                                 // a key without a name is not taken
+        {'7', 0, "0/0", "无"},
+        {'K', MOD_CONTROL | MOD_ALT, "75/6", "Ctrl + Alt + K"},
+        {VK_DELETE, 0, "0/0", "无"},                            // and so does Delete
+        {0xE5, MOD_CONTROL, "0/0", "无"},                       // a key without a name is not taken
     };
     for (const Step& s : steps) {
         field.OnKeyDown(s.vk, s.held);

@@ -142,6 +142,8 @@ std::vector<Artwork> dialog_artwork() {
       {130, 355, 169, boss_key_background},
       {141, 340, 188, settings_background},
       {129, 60, 42, [] { return caption_strip(60, 42, 2, "确定", themes::gold(), {1, 4, 12}); }},
+      // The settings dialog's OK has the size of its Cancel beside it: 70 x 24 a state.
+      {140, 70, 48, [] { return caption_strip(70, 48, 2, "确定", themes::gold(), {1, 4, 12}); }},
       {137, 70, 48, [] { return caption_strip(70, 48, 2, "取消", themes::slate(), {1, 4, 12}); }},
       {138, 24, 12, option_mark},
       {139, 10, 30, [] { return cross_strip(10); }},

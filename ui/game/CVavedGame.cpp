@@ -669,6 +669,8 @@ void CVavedGame::OnDocumentComplete(const std::string&, bool hasDocument)
 
 void CVavedGame::RunBossKeyDialog()
 {
+    // The button's tool tip would otherwise stay over the dialog, naming the key being changed.
+    HideToolTipIfShown();
     if (m_shared.runBossKeyDialog)
         m_shared.runBossKeyDialog(this);
 }

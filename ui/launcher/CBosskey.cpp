@@ -16,7 +16,9 @@ constexpr int IDB_BOSSKEY_BACKGROUND = 130;
 
 constexpr int kTextSize = 12;
 constexpr std::uint32_t kPromptColour = 0xFFFFFFFF;
-constexpr RECT kPromptRect{50, 73, 50 + 84, 73 + 20};
+// Between the background's diamond (which ends at x 39) and the field's slot (which starts at
+// x 131), with a few pixels to spare on either side for both font families.
+constexpr RECT kPromptRect{44, 73, 44 + 84, 73 + 20};
 // The prompt sits one pixel lower with the fallback family.
 constexpr int kFallbackPromptDrop = 1;
 constexpr DWORD kHotKeyFieldStyle = 0x50010008;  // child, visible, tab stop
@@ -77,11 +79,23 @@ BOOL CBosskey::PreTranslateMessage(MSG* msg)
         OnCancel();
         return TRUE;
     }
-    // No dialog navigation: every key, Enter, Escape and Tab included, is the field's.
     UINT modifiers = Platform().KeyModifiers();
     if (msg->message == WM_SYSKEYDOWN)
         modifiers |= MOD_ALT;
-    m_hotKeyField.OnKeyDown(static_cast<UINT>(msg->wParam), modifiers);
+    const UINT key = static_cast<UINT>(msg->wParam);
+    // Enter, Escape and Tab work as in every dialog; the field takes the other keys.
+    if (modifiers == 0 && key == VK_RETURN) {
+        ChangeBossKey();
+        return TRUE;
+    }
+    if (modifiers == 0 && key == VK_ESCAPE) {
+        OnCancel();
+        return TRUE;
+    }
+    // The field is the dialog's only stop for the focus, so Tab (or Shift+Tab) keeps it there.
+    if (key == VK_TAB && (modifiers & ~MOD_SHIFT) == 0)
+        return TRUE;
+    m_hotKeyField.OnKeyDown(key, modifiers);
     return TRUE;
 }
 

@@ -14,9 +14,11 @@ namespace velmoor {
 inline constexpr const char* kHotKeyFailed = "注册热键失败";
 
 // The boss-key dialog: a skinned modal dialog of 355 × 169 with a hot-key field that takes the
-// new boss key. Every key pressed in it goes to the field (Enter, Escape and Tab too). OK
-// registers the new key on the launcher in place of the old one and ends the dialog; when the
-// key is taken the failure is shown and the dialog stays open with the old key still in force.
+// new boss key. Enter is OK, Escape cancels and Tab keeps the focus on the field, as in every
+// dialog; every other key goes to the field, which takes only keys that can serve as a global
+// key. OK registers the new key on the launcher in place of the old one and ends the dialog;
+// when the key is taken the failure is shown and the dialog stays open with the old key still
+// in force.
 class CBosskey : public CDialog {
 public:
     static constexpr UINT kTemplateId = 126;

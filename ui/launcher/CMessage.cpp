@@ -12,7 +12,7 @@ namespace {
 constexpr int IDB_SETTINGS_BACKGROUND = 141;
 constexpr int IDB_SETTINGS_CLOSE = 139;
 constexpr int IDB_SETTINGS_BOX = 138;
-constexpr int IDB_SETTINGS_OK = 129;
+constexpr int IDB_SETTINGS_OK = 140;
 constexpr int IDB_SETTINGS_CANCEL = 137;
 
 constexpr int kTextSize = 12;
@@ -78,15 +78,11 @@ void CMessage::LoadImages()
 void CMessage::ReadInitialValues()
 {
     const int closeType = g_pMainWnd ? g_pMainWnd->CloseType : 0;
-    const int autoStart = g_pMainWnd ? g_pMainWnd->AutoStart : 0;
     m_exitSelected = closeType == kCloseTypeExit ? 1 : 0;
     m_traySelected = 1 - m_exitSelected;
-    m_autoStartSet = closeType == 0 || autoStart != 0 ? 1 : 0;
-    // The login entry is what really happens at the next login: where the stored choice and
-    // the entry disagree (the entry was removed or switched off elsewhere), the box shows it.
-    const bool entry = CAutoStartEntry::FromEnvironment().IsEnabled();
-    if (entry != (autoStart != 0))
-        m_autoStartSet = entry ? 1 : 0;
+    // The box shows what happens at the next login: ticked only while the login entry is there,
+    // so the first OK never registers a start the user did not choose.
+    m_autoStartSet = CAutoStartEntry::FromEnvironment().IsEnabled() ? 1 : 0;
 }
 
 void CMessage::CreateFonts()

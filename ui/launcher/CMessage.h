@@ -14,9 +14,10 @@ inline constexpr const char* kAutoStartFailed = "开机自动启动设置失败"
 
 // The settings dialog: a skinned modal dialog of 340 × 200 in which the player chooses what the
 // launcher's close button does ("直接退出" or "最小化到托盘") and whether the program starts at
-// login. Everything in it is drawn from images and hit-tested by rectangle. OK (or Enter) writes
-// `CloseType` and `AutoStart` into the launcher; Cancel, the close box, Escape and a close
-// request write nothing.
+// login. Everything in it is drawn from images and hit-tested by rectangle. The auto-start box
+// opens ticked only when the login entry exists (so it is clear at first use). OK (or Enter)
+// writes `CloseType` and `AutoStart` into the launcher, which then creates or removes the entry
+// to match; Cancel, the close box, Escape and a close request write nothing.
 class CMessage : public CDialog {
 public:
     static constexpr UINT kTemplateId = 126;
