@@ -226,7 +226,7 @@ void CGtkWindow::ApplyShape()
     cairo_region_t* region = gdk_cairo_region_create_from_surface(m_layered);
     gtk_widget_input_shape_combine_region(m_window, region);
     // Without a compositor the transparent surroundings would show black: cut them away.
-    if (!gtk_widget_is_composited(m_window))
+    if (!gdk_screen_is_composited(gtk_widget_get_screen(m_window)))
         gtk_widget_shape_combine_region(m_window, region);
     else
         gtk_widget_shape_combine_region(m_window, nullptr);

@@ -117,8 +117,9 @@ TEST_F(AccessDialog, NewWindowRequestsNeverOpenAnEngineWindow)
         EXPECT_TRUE(view->FireNewWindow3(c.url)) << c.url;
         const bool opened = platform->OpenedUrls().size() > before;
         EXPECT_EQ(opened, c.toBrowser) << c.url;
-        if (opened)
+        if (opened) {
             EXPECT_EQ(platform->OpenedUrls().back(), c.url);
+        }
     }
     EXPECT_EQ(launcher->GameWindow, nullptr);
 }

@@ -189,17 +189,17 @@ TEST_P(ProcessNameMatchesTest, Decides)
 INSTANTIATE_TEST_SUITE_P(
     Sources, ProcessNameMatchesTest,
     ::testing::Values(
-        NamesCase{"ExeIgnoringCase", {"Vuvedaredod.EXE", "x", "x"}, "vuvedaredod.exe", true},
-        NamesCase{"ExeContainingTheName", {"myvuvedaredod.exe", "", ""}, "vuvedaredod.exe", false},
-        NamesCase{"ExeDecidesOverComm", {"sleep", "game.exe", "game.exe"}, "game.exe", false},
-        NamesCase{"ShortComm", {std::nullopt, "GAME.exe", ""}, "game.exe", true},
-        NamesCase{"ShortCommIsNoPrefix", {std::nullopt, "game.ex", ""}, "game.exe", false},
-        NamesCase{"FullCommConfirmed", {std::nullopt, "vuvedaredod.exe", "vuvedaredod.exe"}, "vuvedaredod.exe", true},
-        NamesCase{"FullCommOfLongerName", {std::nullopt, "vuvedaredod.exe", "vuvedaredod.exe2"}, "vuvedaredod.exe", false},
-        NamesCase{"FullCommUnconfirmed", {std::nullopt, "vuvedaredod.exe", ""}, "vuvedaredod.exe", false},
-        NamesCase{"CutCommConfirmed", {std::nullopt, "vuvedaredod.exe", "vuvedaredod.exe2"}, "vuvedaredod.exe2", true},
-        NamesCase{"NoNames", {std::nullopt, "", ""}, "game.exe", false},
-        NamesCase{"EmptyFileName", {"", "", ""}, "", false}),
+        NamesCase{"ExeIgnoringCase", {"Vuvedaredod.EXE", "x", "x", std::nullopt}, "vuvedaredod.exe", true},
+        NamesCase{"ExeContainingTheName", {"myvuvedaredod.exe", "", "", std::nullopt}, "vuvedaredod.exe", false},
+        NamesCase{"ExeDecidesOverComm", {"sleep", "game.exe", "game.exe", std::nullopt}, "game.exe", false},
+        NamesCase{"ShortComm", {std::nullopt, "GAME.exe", "", std::nullopt}, "game.exe", true},
+        NamesCase{"ShortCommIsNoPrefix", {std::nullopt, "game.ex", "", std::nullopt}, "game.exe", false},
+        NamesCase{"FullCommConfirmed", {std::nullopt, "vuvedaredod.exe", "vuvedaredod.exe", std::nullopt}, "vuvedaredod.exe", true},
+        NamesCase{"FullCommOfLongerName", {std::nullopt, "vuvedaredod.exe", "vuvedaredod.exe2", std::nullopt}, "vuvedaredod.exe", false},
+        NamesCase{"FullCommUnconfirmed", {std::nullopt, "vuvedaredod.exe", "", std::nullopt}, "vuvedaredod.exe", false},
+        NamesCase{"CutCommConfirmed", {std::nullopt, "vuvedaredod.exe", "vuvedaredod.exe2", std::nullopt}, "vuvedaredod.exe2", true},
+        NamesCase{"NoNames", {std::nullopt, "", "", std::nullopt}, "game.exe", false},
+        NamesCase{"EmptyFileName", {"", "", "", std::nullopt}, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProcessList, ListsThisProcessAndFailsWithoutProc)

@@ -402,8 +402,8 @@ void CMainWnd::OnGameOpen()
 {
     if (!GameWindow) {
         auto game = std::make_unique<CVavedGame>();
-        GameSharedState shared{&GameUrl, &ServerName, &PayUrl, &HotKeyName, &MaximisedGame, GetSafeHwnd()};
-        shared.runBossKeyDialog = [](CWnd* owner) { RunBossKeyDialog(owner); };
+        const GameSharedState shared{&GameUrl, &ServerName, &PayUrl, &HotKeyName, &MaximisedGame, GetSafeHwnd(),
+                                     [](CWnd* owner) { RunBossKeyDialog(owner); }};
         if (game->Create(shared)) {
             GameWindow = std::move(game);
             if (MaximisedGame)
