@@ -7,14 +7,19 @@
 
 #include <unistd.h>
 
+#include "app/AppMessages.h"
 #include "app/CSelfInstaller.h"
 #include "app/CommandLine.h"
 #include "platform/CPlatform.h"
+#include "support/FileUtils.h"
 #include "ui/launcher/CMainWnd.h"
+#include "ui/launcher/LauncherTray.h"
 
 namespace velmoor {
 
 namespace {
+
+constexpr const char* kHiddenStartWord = "-hh";
 
 void OnFatalSignal(int)
 {
@@ -38,7 +43,8 @@ void InstallFatalSignalHandlers()
 
 CKestrel::CKestrel()
     : Sleep([](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),
-      Exit([](int code) { std::exit(code); })
+      Exit([](int code) { std::exit(code); }),
+      MakeSingleInstance([] { return CreateSingleInstance(GetProgramFolder()); })
 {
 }
 
@@ -64,7 +70,11 @@ BOOL CKestrel::InitInstance()
         Exit(1);
         return FALSE;
     }
-    const bool hidden = m_commandWord == "-hh";
+    if (HandedToRunningCopy()) {
+        Exit(0);
+        return FALSE;
+    }
+    const bool hidden = m_commandWord == kHiddenStartWord;
     auto* launcher = new CMainWnd(hidden ? CMainWnd::kStartHidden : CMainWnd::kStartNormal);  // deletes itself
     m_pMainWnd = launcher;
     if (!launcher->IsWindow())
@@ -85,7 +95,33 @@ BOOL CKestrel::InitInstance()
 int CKestrel::ExitInstance()
 {
     Platform().SetSessionEndHandler({});
+    // No request may reach the platform once it shuts down; later starts now find the lock free.
+    m_singleInstance.reset();
     return 0;
+}
+
+bool CKestrel::HandedToRunningCopy()
+{
+    m_singleInstance = MakeSingleInstance();
+    if (!m_singleInstance)
+        return false;
+    // Requests arrive on the service's own thread; the windows are reached from the UI thread.
+    const auto claim = m_singleInstance->ClaimOrHandOver(m_commandWord, [](const std::string& word) {
+        Platform().PostTask([word] { OnLaterStart(word); });
+    });
+    if (claim == ISingleInstance::Claim::Unavailable)
+        std::fputs("velmoor: cannot tell whether the program already runs; starting anyway\n", stderr);
+    return claim == ISingleInstance::Claim::HandedOver;
+}
+
+void CKestrel::OnLaterStart(const std::string& commandWord)
+{
+    // A hidden start (the log-in's autostart) asks for nothing to be shown.
+    if (commandWord == kHiddenStartWord || g_pMainWnd == nullptr || !g_pMainWnd->IsWindow())
+        return;
+    // As the tray's activation: the game window when one is open, else the launcher, restored
+    // and raised.
+    g_pMainWnd->SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
 }
 
 }  // namespace velmoor

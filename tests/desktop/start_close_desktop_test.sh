@@ -5,6 +5,9 @@
 #                 on a bare X server and under a window manager, which keeps the focus on it
 #   early-signal  termination requests during a start delay or an installation's network wait
 #                 end the process at once; once the launcher runs they take its close path
+#   one-program   a start while the installed program runs hands over to it and ends: the
+#                 running one comes forward (not for "-hh"); an installer run and the
+#                 uninstaller still work beside it, and a killed program never blocks a start
 # Usage: start_close_desktop_test.sh <velmoor program> <case> <demo portal script>
 set -u
 program=$1
@@ -285,10 +288,109 @@ PY
   done
 }
 
+# Every launcher window on the screen.
+visible_launchers() { xdotool search --onlyvisible --name '^OrvelVelmoor$' 2>/dev/null | wc -l; }
+one_launcher_shown() { [ "$(visible_launchers)" -eq 1 ]; }
+active_pid() { xdotool getwindowpid "$(xdotool getactivewindow 2>/dev/null)" 2>/dev/null; }
+# The installed program's processes.
+installed_pids() { pgrep -x -f "$INSTALLED( .*)?" 2>/dev/null; }
+one_installed_running() { [ "$(installed_pids | wc -l)" -eq 1 ]; }
+
+# Runs a start of its own beside the one in APP_PID and waits (bounded) for its end: sets
+# OTHER_CODE (255 when it did not end) and OTHER_MS, the time it took.
+run_other() {  # program, arguments...
+  local begin=$(date +%s%N)
+  ( cd "$(dirname "$1")" && exec "$@" ) >>"$WORK/app.log" 2>&1 &
+  local pid=$!
+  if wait_for 20 eval "! kill -0 $pid 2>/dev/null"; then
+    wait "$pid"
+    OTHER_CODE=$?
+  else
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    OTHER_CODE=255
+  fi
+  OTHER_MS=$(( ($(date +%s%N) - begin) / 1000000 ))
+  echo "  ($* ended with $OTHER_CODE after $OTHER_MS ms)"
+}
+
+one_program() {
+  command -v openbox >/dev/null || { echo "FAILED: openbox is missing"; exit 1; }
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  PIDS+=($!)
+  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK
+  local folder=$XDG_DATA_HOME/gamenest/vuvedaredod
+  INSTALLED=$folder/vuvedaredod
+  local download=$WORK/download
+  mkdir -p "$download"
+  cp "$program" "$download/12345_678.exe"
+
+  # The installer installs and starts the installed copy, which shows its launcher.
+  run_other "$download/12345_678.exe"
+  check "the installer ends with exit code 0" test "$OTHER_CODE" -eq 0
+  check "the installed copy runs" wait_for 30 one_installed_running
+  APP_PID=$(installed_pids)
+  check "its launcher maps" wait_for 30 own_launcher_mapped
+
+  # Hidden by the boss key, a start from the program link (no arguments) brings it back.
+  point_at_skin
+  xdotool key F10
+  check "F10 hides the launcher" wait_for 10 is_unmapped OrvelVelmoor
+  run_other "$INSTALLED"
+  check "a second start ends with exit code 0" test "$OTHER_CODE" -eq 0
+  check "the launcher shows again" wait_for 10 own_launcher_mapped
+  check "exactly one launcher is on the screen" one_launcher_shown
+  check "the running program holds the focus" wait_for 10 eval '[ "$(active_pid)" = "$APP_PID" ]'
+  check "the running program is the only one" one_installed_running
+
+  # Minimised, a second "ns" start restores it.
+  xdotool windowminimize "$(launcher_id)"
+  check "the launcher is minimised" wait_for 10 is_unmapped OrvelVelmoor
+  run_other "$INSTALLED" ns
+  check "a second ns start ends with exit code 0" test "$OTHER_CODE" -eq 0
+  check "the minimised launcher is restored" wait_for 10 own_launcher_mapped
+  check "still exactly one launcher" one_launcher_shown
+
+  # A second hidden start shows nothing, and the running one shows nothing either.
+  point_at_skin
+  xdotool key F10
+  check "F10 hides the launcher again" wait_for 10 is_unmapped OrvelVelmoor
+  watch_maps "$WORK/maps-second-hidden.log"
+  run_other "$INSTALLED" -hh
+  check "a second -hh start ends with exit code 0" test "$OTHER_CODE" -eq 0
+  sleep 1
+  check "nothing is mapped for it" test "$(mapped_windows "$WORK/maps-second-hidden.log" | wc -l)" -eq 0
+  check "the launcher stays hidden" is_unmapped OrvelVelmoor
+  kill "$XEV_PID"
+
+  # An installer run beside the running program installs and starts nothing more.
+  run_other "$download/12345_678.exe"
+  check "an installer run beside it ends with exit code 0" test "$OTHER_CODE" -eq 0
+  sleep 1
+  check "the running program is still the only one" one_installed_running
+  check "and it is the same" test "$(installed_pids)" = "$APP_PID"
+
+  # A killed program leaves nothing that blocks the next start.
+  kill -KILL "$APP_PID"
+  check "the killed program is gone" wait_for 10 eval "! kill -0 $APP_PID 2>/dev/null"
+  ( cd "$folder" && exec "$INSTALLED" ns ) >>"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  check "a start after the kill shows its launcher" wait_for 30 own_launcher_mapped
+  check "one launcher after the kill" one_launcher_shown
+
+  # The uninstaller still finds and ends the running program.
+  run_other "$folder/unists" /s
+  check "the uninstaller ends with exit code 0" test "$OTHER_CODE" -eq 0
+  finish_app 10
+  check "the running program was ended" test $? -ne 255
+  check "the installation is gone" test ! -e "$folder"
+}
+
 case $case_name in
   exit-prompt) exit_prompt ;;
   start-maps) start_maps ;;
   early-signal) early_signal ;;
+  one-program) one_program ;;
   *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 echo "$passed passed, $failed failed"

@@ -205,6 +205,8 @@ std::map<std::string, std::string> InstallFixture::Environment() const
         {"HOME", home.string()},
         {"XDG_DATA_HOME", dataHome.string()},
         {"XDG_CONFIG_HOME", configHome.string()},
+        // Private to the user, as a session's runtime folder is: the programs' locks go with it.
+        {"XDG_RUNTIME_DIR", root.string()},
         {"VELMOOR_PORTAL", portal && portal->Started() ? portal->Origin() : "http://127.0.0.1:9"},
         {"PATH", path ? path : "/usr/bin:/bin"},
         {"NO_PROXY", "127.0.0.1"},
