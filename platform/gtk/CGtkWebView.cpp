@@ -269,7 +269,10 @@ void CGtkWebView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoi
     auto* me = static_cast<CGtkWebView*>(self);
     const std::string url = Text(webkit_web_view_get_uri(view));
     switch (event) {
-    case WEBKIT_LOAD_STARTED: me->m_noDocument = false; break;
+    case WEBKIT_LOAD_STARTED:
+        me->m_noDocument = false;
+        me->m_pageForAnswer.clear();
+        break;
     case WEBKIT_LOAD_COMMITTED:
         if (me->m_events)
             me->m_events->OnNavigateComplete2(url);
