@@ -67,9 +67,9 @@ public:
     virtual void OnWindowClosing() {}
     // A document could not be shown (a failed load, or an HTTP error answer). Returns the HTML to
     // show in its place, with the failed address as its address, or "" to let the engine go on as
-    // it would. A page shown so reports its load as NavigateComplete2 and DocumentComplete (with
-    // the failed address) and no OnBeforeNavigate2; the failed load itself completes without a
-    // document.
+    // it would; only the main frame's page is ever replaced. A page shown so reports its load as
+    // NavigateComplete2 and DocumentComplete (with the failed address) and no OnBeforeNavigate2;
+    // the failed load itself completes without a document.
     virtual std::string OnLoadFailed(const LoadFailureReport& report) { return {}; }
 
 protected:
