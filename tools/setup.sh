@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
+  # the Windows program's compile check (tools/check-windows-compile.sh)
+  g++-mingw-w64-x86-64-posix
   # fuzzing and sanitizer runs (tools/fuzz.sh, tools/sanitize.sh)
   clang-14 libclang-rt-14-dev
   # libraries

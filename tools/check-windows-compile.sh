@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Compiles every platform-free source of the program for Windows (syntax only) with Debian's
+# mingw-w64 compiler: the framework files directly in platform/, and app/, net/, web/, ui/,
+# support/, plugin/. Backends (platform/gtk, platform/headless), system-service implementations
+# (system/linux), the Linux program's entry point and the tests are left out: they are Linux code.
+# Prints each failing file with its first error, then "N passed, N failed". Exit status 1 when any
+# file fails. Installs nothing: tools/setup.sh brings the compiler.
+#
+#   tools/check-windows-compile.sh [-v] [files...]    # -v: every error of a failing file
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+compiler="${VELMOOR_MINGW_CXX:-x86_64-w64-mingw32-g++-posix}"
+verbose=0
+if [ "${1:-}" = "-v" ]; then
+  verbose=1
+  shift
+fi
+
+if ! command -v "$compiler" >/dev/null; then
+  echo "$compiler not found: run tools/setup.sh" >&2
+  exit 2
+fi
+
+# Debian's pugixml headers live directly in /usr/include, which must not come before the
+# compiler's own Windows headers: a folder of our own names just those two.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/pugixml"
+ln -s /usr/include/pugixml.hpp /usr/include/pugiconfig.hpp "$scratch/pugixml/"
+
+# As the build compiles them: the plug-in's folder is an include root of its own, and the portal
+# hosts are the CMake cache variables' defaults.
+flags=(-std=c++20 -fsyntax-only -D_WIN32_WINNT=0x0A00 -Wall -Wextra -Wno-unused-parameter
+       -I"$root" -I"$root/plugin/supportchat" -isystem /usr/include/cairo -isystem "$scratch/pugixml")
+while read -r name value; do
+  flags+=("-D$name=$value")
+done < <(sed -nE 's/^set\((VELMOOR_[A-Z_]+_SITE|VELMOOR_PORTAL_WEB) +("[^"]*").*/\1 \2/p' "$root/CMakeLists.txt")
+
+if [ $# -gt 0 ]; then
+  files=("$@")
+else
+  mapfile -t files < <(cd "$root" && {
+    ls platform/*.cpp
+    find app net web ui support plugin -name '*.cpp' ! -path 'app/main/*'
+  } | sort)
+fi
+
+# Two at a time: the machine's cores are shared.
+export compiler root scratch verbose
+printf '%s\n' "${files[@]}" | xargs -P 2 -I{} bash -c '
+  f="{}"
+  out="$scratch/$(echo "$f" | tr / _).log"
+  if (cd "$root" && "$compiler" "$@" "$f") >"$out" 2>&1; then
+    echo pass >"$out.result"
+  else
+    echo fail >"$out.result"
+  fi
+' _ "${flags[@]}"
+
+passed=0
+failed=0
+for f in "${files[@]}"; do
+  out="$scratch/$(echo "$f" | tr / _).log"
+  if [ "$(cat "$out.result")" = pass ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    if [ "$verbose" = 1 ]; then
+      echo "FAIL $f"
+      grep -E 'error:' "$out" | sed 's/^/    /'
+    else
+      echo "FAIL $f: $(grep -m1 -E 'error:' "$out" || head -n1 "$out")"
+    fi
+  fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
