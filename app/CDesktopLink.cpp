@@ -1,6 +1,7 @@
 #include "app/CDesktopLink.h"
 
 #include "support/FileContents.h"
+#include "support/TextCoding.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -54,7 +55,7 @@ std::optional<std::string> CDesktopLink::EscapeValue(const std::string& text)
 {
     // Desktops refuse a whole entry whose values are not UTF-8 (a folder name in a legacy
     // encoding).
-    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+    if (!IsValidUtf8(text))
         return std::nullopt;
     std::string escaped;
     for (const char c : text) {

@@ -2,6 +2,7 @@
 
 #include "support/DecimalText.h"
 #include "support/FileContents.h"
+#include "support/TextCoding.h"
 #include "support/TextUtils.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "net/CHttpClient.h"
 
-#include "net/Utf8Repair.h"
+#include "support/TextCoding.h"
 
 #include <curl/curl.h>
 

@@ -1,5 +1,7 @@
 #include "support/Md5Hex.h"
 
+#include "support/TextCoding.h"
+
 #include <glib.h>
 #include <langinfo.h>
 
@@ -24,12 +26,12 @@ using GText = std::unique_ptr<gchar, GFreeText>;
 std::string NarrowText(const std::string& utf8Text)
 {
     const std::string cut = utf8Text.substr(0, utf8Text.find('\0'));
-    const GText valid(g_utf8_make_valid(cut.data(), static_cast<gssize>(cut.size())));
+    const std::string valid = RepairUtf8(cut);
     const char* codeset = nl_langinfo(CODESET);
     gsize written = 0;
-    const GText narrow(g_convert_with_fallback(valid.get(), -1, codeset, "UTF-8", "?", nullptr, &written, nullptr));
+    const GText narrow(g_convert_with_fallback(valid.c_str(), -1, codeset, "UTF-8", "?", nullptr, &written, nullptr));
     if (!narrow)
-        return valid.get();  // the codeset is unknown to the converter: nothing better to offer
+        return valid;  // the codeset is unknown to the converter: nothing better to offer
     return std::string(narrow.get(), written);
 }
 

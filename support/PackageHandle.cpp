@@ -3,6 +3,7 @@
 #include "support/CFileDescriptor.h"
 #include "support/CScopedPath.h"
 #include "support/PackagePath.h"
+#include "support/TextCoding.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,12 +56,7 @@ bool EndsWithSeparator(const std::string& name)
 std::string NameText(std::string raw)
 {
     raw.resize(std::strlen(raw.c_str()));
-    if (g_utf8_validate(raw.data(), static_cast<gssize>(raw.size()), nullptr))
-        return raw;
-    gchar* valid = g_utf8_make_valid(raw.data(), static_cast<gssize>(raw.size()));
-    std::string text(valid);
-    g_free(valid);
-    return text;
+    return RepairUtf8(raw);
 }
 
 std::tm DosLocalTime(const tm_unz& date)

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include <glib.h>
+#include "support/TextCoding.h"
 
 namespace velmoor {
 
@@ -18,8 +18,7 @@ std::size_t DriveLength(const std::string& name)
 {
     if (name.empty())
         return 0;
-    const char* first = name.c_str();
-    const std::size_t charLength = static_cast<std::size_t>(g_utf8_next_char(first) - first);
+    const std::size_t charLength = DecodeUtf8At(name, 0).length;
     return (charLength < name.size() && name[charLength] == ':') ? charLength + 1 : 0;
 }
 

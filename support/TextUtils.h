@@ -12,9 +12,6 @@ char ToLowerAscii(char c);
 std::string ToLowerAscii(std::string_view text);
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool IsValidUtf8(std::string_view text);
-
 // At most `maxCodePoints` code points of `text`, never cut inside a multi-byte sequence.
 std::string TruncateCodePoints(std::string_view text, std::size_t maxCodePoints);
 

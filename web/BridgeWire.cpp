@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "support/PercentEncode.h"
+#include "support/TextCoding.h"
 
 namespace velmoor::bridge {
 
@@ -21,90 +22,6 @@ bool IsNotUriComponent(unsigned char c)
     case '-': case '_': case '.': case '!': case '~': case '*': case '\'': case '(': case ')': return false;
     default: return true;
     }
-}
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// One code point from `text` at `pos`, advancing it; a malformed sequence reads as U+FFFD and
-// skips one byte, so whatever reaches the program is well-formed UTF-8.
-char32_t NextCodePoint(std::string_view text, std::size_t& pos)
-{
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80)
-        return lead;
-    int length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 1;
-        c = lead & 0x1F;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 2;
-        c = lead & 0x0F;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 3;
-        c = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return kReplacement;
-    }
-    if (pos + length > text.size())
-        return kReplacement;
-    for (int i = 0; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80)
-            return kReplacement;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return kReplacement;
-    pos += length;
-    return c;
-}
-
-std::string WellFormedUtf8(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();)
-        AppendUtf8(out, NextCodePoint(text, pos));
-    return out;
-}
-
-std::u16string Utf16Of(std::string_view text)
-{
-    std::u16string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = NextCodePoint(text, pos);
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
 }
 
 int HexValue(char c)
@@ -136,7 +53,7 @@ bool PercentDecode(std::string_view text, std::string& out)
         bytes += static_cast<char>(high * 16 + low);
         i += 2;
     }
-    out = WellFormedUtf8(bytes);
+    out = RepairUtf8(bytes);
     return true;
 }
 
@@ -182,7 +99,7 @@ bool DecodeArgument(std::string_view text, CVariant& value)
 
 std::string EncodeText(std::u16string_view text)
 {
-    return PercentEncode(ToUtf8(text), IsNotUriComponent);
+    return PercentEncode(Utf16ToUtf8(text), IsNotUriComponent);
 }
 
 bool IsInt32(double value)
@@ -338,7 +255,7 @@ bool DecodeReply(std::string_view reply, ScriptValue& result)
     const std::string_view rest = reply.substr(1);
     switch (reply.front()) {
     case '1': return true;
-    case '2': result = ScriptValue::MakeString(Utf16Of(rest)); return true;
+    case '2': result = ScriptValue::MakeString(Utf8ToUtf16(rest)); return true;
     case '3': result = ScriptValue::MakeNumber(std::strtod(std::string(rest).c_str(), nullptr)); return true;
     case '4': result = ScriptValue::MakeBoolean(rest == "1"); return true;
     default: return false;
@@ -414,29 +331,6 @@ std::string NumberText(double value)
     const std::string sign = exponent < 0 ? "-" : "+";
     const std::string mantissa = k == 1 ? digits : digits.substr(0, 1) + "." + digits.substr(1);
     return mantissa + "e" + sign + std::to_string(exponent < 0 ? -exponent : exponent);
-}
-
-std::string ToUtf8(std::u16string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendUtf8(out, kReplacement);
-        } else {
-            AppendUtf8(out, unit);
-        }
-    }
-    return out;
-}
-
-std::u16string FromUtf8(std::string_view text)
-{
-    return Utf16Of(text);
 }
 
 }  // namespace velmoor::bridge

@@ -60,12 +60,8 @@ struct Request {
 bool DecodeRequest(std::string_view text, Request& request);
 std::string EncodeReply(bool succeeded, const CVariant& result);
 
-// Helpers shared with the tests: JavaScript's text of a number (String(value)), and UTF-8 of a
-// script string with every lone surrogate as U+FFFD (as the page's encoder sends it).
+// JavaScript's text of a number (String(value)), shared with the tests.
 std::string NumberText(double value);
-std::string ToUtf8(std::u16string_view text);
-// UTF-16 of program text; malformed UTF-8 reads as U+FFFD.
-std::u16string FromUtf8(std::string_view text);
 
 }  // namespace bridge
 }  // namespace velmoor

@@ -1,5 +1,7 @@
 #include "platform/headless/CHeadlessWebView.h"
 
+#include "support/TextCoding.h"
+
 #include <algorithm>
 
 namespace velmoor {
@@ -88,12 +90,12 @@ bool CHeadlessWebView::ScriptCall(const std::string& name, const std::vector<std
 {
     std::vector<bridge::ScriptValue> values;
     for (const std::string& arg : args)
-        values.push_back(bridge::ScriptValue::MakeString(bridge::FromUtf8(arg)));
+        values.push_back(bridge::ScriptValue::MakeString(Utf8ToUtf16(arg)));
     bridge::ScriptValue value;
-    const bool ok = ScriptCallValues(bridge::FromUtf8(name), values, &value);
+    const bool ok = ScriptCallValues(Utf8ToUtf16(name), values, &value);
     if (result) {
         switch (value.kind) {
-        case bridge::ScriptValue::String: *result = bridge::ToUtf8(value.text); break;
+        case bridge::ScriptValue::String: *result = Utf16ToUtf8(value.text); break;
         case bridge::ScriptValue::Number: *result = bridge::NumberText(value.number); break;
         case bridge::ScriptValue::Boolean: *result = value.flag ? "true" : "false"; break;
         default: result->clear(); break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "support/TextCoding.h"
 #include "web/BridgeWire.h"
 
 using namespace velmoor;
@@ -14,7 +15,7 @@ namespace {
 
 bool SurvivesUtf16(const std::string& text)
 {
-    return bridge::ToUtf8(bridge::FromUtf8(text)) == text;
+    return Utf16ToUtf8(Utf8ToUtf16(text)) == text;
 }
 
 void CheckRequest(const std::string& text)
@@ -33,11 +34,11 @@ void CheckRequest(const std::string& text)
         default:
             if (!SurvivesUtf16(arg.ToString()))
                 return;
-            values.push_back(bridge::ScriptValue::MakeString(bridge::FromUtf8(arg.ToString())));
+            values.push_back(bridge::ScriptValue::MakeString(Utf8ToUtf16(arg.ToString())));
         }
     }
     bridge::Request again;
-    Check(bridge::DecodeRequest(bridge::EncodeCall(bridge::FromUtf8(request.name), values), again),
+    Check(bridge::DecodeRequest(bridge::EncodeCall(Utf8ToUtf16(request.name), values), again),
           "a re-sent request decodes");
     Check(again.name == request.name, "a re-sent request keeps its name");
     Check(again.args == request.args, "a re-sent request keeps its arguments");
@@ -59,7 +60,7 @@ void CheckReplyRoundTrip(const std::string& field)
     case VT_EMPTY: Check(seen.kind == bridge::ScriptValue::Undefined, "no value reads as undefined"); break;
     case VT_BOOL: Check(seen == bridge::ScriptValue::MakeBoolean(value.ToString() == "true"), "a boolean reads back"); break;
     case VT_I4: Check(seen == bridge::ScriptValue::MakeNumber(std::stod(value.ToString())), "an integer reads back"); break;
-    default: Check(seen == bridge::ScriptValue::MakeString(bridge::FromUtf8(text)), "a string reads back"); break;
+    default: Check(seen == bridge::ScriptValue::MakeString(Utf8ToUtf16(text)), "a string reads back"); break;
     }
     Check(!bridge::DecodeReply(bridge::EncodeReply(false, value), seen), "a failure reply is an exception");
 }

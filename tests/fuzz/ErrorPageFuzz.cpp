@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzInput.h"
-#include "support/TextUtils.h"
+#include "support/TextCoding.h"
 #include "web/ErrorPage.h"
 
 using namespace velmoor::fuzz;

@@ -1,10 +1,11 @@
-// The UTF-8 repair and the percent-encoder: repaired text is valid UTF-8 and valid text passes
-// unchanged; encoded text holds only safe characters and decodes to what was encoded.
+// The text conversions and the percent-encoder: repaired text is valid UTF-8, valid text passes
+// unchanged, the check agrees with an independent one, and the way through UTF-16 repairs the
+// same way; encoded text holds only safe characters and decodes to what was encoded.
 #include <string>
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "net/Utf8Repair.h"
+#include "support/TextCoding.h"
 #include "support/PercentEncode.h"
 
 using namespace velmoor::fuzz;
@@ -89,8 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string repaired = velmoor::RepairUtf8(bytes);
     Check(IsValidUtf8(repaired), "repaired text is valid UTF-8");
     Check(velmoor::RepairUtf8(repaired) == repaired, "repairing twice changes nothing");
+    Check(velmoor::IsValidUtf8(bytes) == IsValidUtf8(bytes), "the program's check agrees");
     if (IsValidUtf8(bytes))
         Check(repaired == bytes, "valid text passes unchanged");
+    const std::u16string wide = velmoor::Utf8ToUtf16(bytes);
+    Check(velmoor::Utf16ToUtf8(wide) == repaired, "through UTF-16 is the same repair");
+    // Any units at all, lone surrogates included, give valid UTF-8.
+    std::u16string units(size / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    Check(IsValidUtf8(velmoor::Utf16ToUtf8(units)), "any UTF-16 gives valid UTF-8");
     CheckPercentEncode(bytes);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzInput.h"
-#include "support/TextUtils.h"
+#include "support/TextCoding.h"
 #include "ui/game/VipHeader.h"
 
 using namespace velmoor::fuzz;

@@ -9,28 +9,6 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(TextUtils, ValidatesUtf8)
-{
-    const struct {
-        std::string text;
-        bool valid;
-    } cases[] = {
-        {"", true},
-        {"plain", true},
-        {"中文 ✓ 😀", true},
-        {"\xFF", false},
-        {"\xC0\xAF", false},          // overlong "/"
-        {"\xE0\x80\xAF", false},      // overlong "/"
-        {"\xED\xA0\x80", false},      // surrogate
-        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
-        {"\xE4\xB8", false},          // cut sequence
-        {"a\x80", false},             // lone continuation byte
-        {"nul\0inside"s, true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
-}
-
 TEST(TextUtils, TruncatesAtCodePoints)
 {
     const struct {

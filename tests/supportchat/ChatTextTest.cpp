@@ -17,8 +17,10 @@ TEST(ChatText, NarrowStringsBecomeUtf8)
         {"ASCII", "DOZeroz", "DOZeroz"},
         {"UTF-8 stays", "咨询-龙脊要塞", "咨询-龙脊要塞"},
         {"GBK is converted", "\xD7\xC9\xD1\xAF-", "咨询-"},
-        {"GBK cut in the middle", "\xD7\xC9\xD1", "咨?"},
-        {"bytes of neither", "a\x80" "b\xFF", "a?b?"},
+        {"GBK cut in the middle", "\xD7\xC9\xD1", "咨\uFFFD"},
+        {"bytes of neither", "a\x80" "b\xFF", "a\uFFFD" "b\uFFFD"},
+        {"lead without a trail", "\xD7 x", "\uFFFD x"},
+        {"four-byte form cut short", "\x81\x30\x81", "\uFFFD"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NarrowToUtf8(c.in), c.out) << c.what;

@@ -9,6 +9,7 @@
 
 #include "RecordingCallbacks.h"
 #include "platform/headless/CHeadlessPlatform.h"
+#include "support/TextCoding.h"
 #include "web/CWebHost.h"
 
 namespace velmoor::test {
@@ -73,8 +74,8 @@ TEST_F(BridgeWire, MethodNamesInAnyCaseUnknownOnesMissing)
         callbacks.calls.clear();
         EXPECT_EQ(page->ScriptCallValues(c.name, {ScriptValue::MakeString(u"ShowIM"), ScriptValue::MakeString(u"v")}),
                   c.known)
-            << bridge::ToUtf8(c.name);
-        EXPECT_EQ(callbacks.calls.size(), c.known ? 1u : 0u) << bridge::ToUtf8(c.name);
+            << Utf16ToUtf8(c.name);
+        EXPECT_EQ(callbacks.calls.size(), c.known ? 1u : 0u) << Utf16ToUtf8(c.name);
     }
 }
 
@@ -83,7 +84,7 @@ TEST_F(BridgeWire, ArgumentCountsReachTheBridgeInScriptOrder)
     for (int count = 0; count <= 8; ++count) {
         std::vector<ScriptValue> args;
         for (int i = 0; i < count; ++i)
-            args.push_back(ScriptValue::MakeString(u"a" + bridge::FromUtf8(std::to_string(i))));
+            args.push_back(ScriptValue::MakeString(u"a" + Utf8ToUtf16(std::to_string(i))));
         bridge::Request request;
         ASSERT_TRUE(bridge::DecodeRequest(bridge::EncodeCall(u"OpenGameWindowNew", args), request)) << count;
         EXPECT_EQ(request.name, "OpenGameWindowNew");
@@ -225,6 +226,10 @@ TEST_F(BridgeWire, RequestsNoPageSendsAreRefused)
     callbacks.calls.clear();
     EXPECT_EQ(web.Browser().AnswerExternal(bridge::kCall, "n=WD_JAPI&a=sShowIM&a=s%FFx%C3"), "1");
     EXPECT_EQ(callbacks.calls, std::vector<std::string>{"OnShowIM(\xEF\xBF\xBDx\xEF\xBF\xBD)"});
+    // A sequence cut short is one replacement, not one per byte.
+    callbacks.calls.clear();
+    EXPECT_EQ(web.Browser().AnswerExternal(bridge::kCall, "n=WD_JAPI&a=sShowIM&a=s%E4%B8x"), "1");
+    EXPECT_EQ(callbacks.calls, std::vector<std::string>{"OnShowIM(\xEF\xBF\xBDx)"});
 }
 
 TEST_F(BridgeWire, WindowsWithoutABridgeAnswerNothing)

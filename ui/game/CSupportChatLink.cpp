@@ -7,7 +7,7 @@
 
 #include "plugin/supportchat/SupportChat.h"
 #include "app/AppMessages.h"
-#include "net/Utf8Repair.h"
+#include "support/TextCoding.h"
 #include "platform/CPlatform.h"
 #include "support/FileUtils.h"
 #include "support/PortalAddress.h"

@@ -2,6 +2,7 @@
 
 #include "support/PercentEncode.h"
 #include "support/PortalAddress.h"
+#include "support/TextCoding.h"
 
 #include <iconv.h>
 
@@ -18,25 +19,33 @@ constexpr size_t kMaxCounterDigits = 15;
 // GB18030 decodes every GBK sequence and is what glibc's iconv offers for the code page.
 constexpr const char* kNarrowCodePage = "GB18030";
 
-size_t Utf8SequenceLength(unsigned char lead)
+bool InRange(std::string_view text, size_t i, unsigned char low, unsigned char high)
 {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
+    return i < text.size() && static_cast<unsigned char>(text[i]) >= low && static_cast<unsigned char>(text[i]) <= high;
 }
 
-// Converts what iconv can and replaces every byte it cannot with "?".
+// How many bytes one U+FFFD stands for where the converter stopped: the longest start of a
+// GB18030 form there (a two-byte form is a lead and a trail; a four-byte one alternates leads
+// and digits), at least the one byte.
+size_t IllFormedNarrowLength(std::string_view text)
+{
+    constexpr unsigned char kLeadLow = 0x81, kLeadHigh = 0xFE, kDigitLow = 0x30, kDigitHigh = 0x39;
+    constexpr unsigned char kTrailLow = 0x40, kTrailHigh = 0xFE, kNeverTrail = 0x7F;
+    if (!InRange(text, 0, kLeadLow, kLeadHigh))
+        return 1;
+    if (!InRange(text, 1, kDigitLow, kDigitHigh))
+        return (InRange(text, 1, kTrailLow, kTrailHigh) && static_cast<unsigned char>(text[1]) != kNeverTrail) ? 2 : 1;
+    if (!InRange(text, 2, kLeadLow, kLeadHigh))
+        return 2;
+    return InRange(text, 3, kDigitLow, kDigitHigh) ? 4 : 3;
+}
+
+// Converts what iconv can and replaces what it cannot as the program's UTF-8 decoding does.
 std::string GbkToUtf8(std::string_view text)
 {
     iconv_t cd = iconv_open("UTF-8", kNarrowCodePage);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::string(text.size(), '?');
+        return RepairUtf8(text);  // no GBK converter: at least nothing ill-formed goes on
     std::string out;
     std::string in(text);
     char* inPtr = in.data();
@@ -49,10 +58,11 @@ std::string GbkToUtf8(std::string_view text)
         out.append(buffer, static_cast<size_t>(outPtr - buffer));
         if (rc != static_cast<size_t>(-1) || errno == E2BIG)
             continue;
-        // An invalid or cut-off sequence: skip one byte and go on.
-        out += '?';
-        ++inPtr;
-        --inLeft;
+        // An invalid or cut-off sequence: one replacement for it, then go on after it.
+        AppendUtf8(out, kReplacementCharacter);
+        const size_t skipped = IllFormedNarrowLength(std::string_view(inPtr, inLeft));
+        inPtr += skipped;
+        inLeft -= skipped;
     }
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     iconv_close(cd);
@@ -68,23 +78,7 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 
 bool IsUtf8(std::string_view text)
 {
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = Utf8SequenceLength(lead);
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        const auto second = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0x80;
-        // Overlong forms, surrogates and values beyond U+10FFFF.
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-            (lead == 0xF4 && second > 0x8F))
-            return false;
-        i += length;
-    }
-    return true;
+    return IsValidUtf8(text);
 }
 
 std::string NarrowToUtf8(const char* text)

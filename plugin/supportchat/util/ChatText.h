@@ -11,7 +11,7 @@ namespace velmoor::chat {
 
 // A caller's narrow string as UTF-8: null is empty, valid UTF-8 stays as it is, anything else is
 // read as GBK (the Chinese narrow code page, so the GBK bytes of "咨询-" arrive intact); bytes
-// that are neither become "?".
+// that are neither become U+FFFD, one for each ill-formed part as in support/TextCoding.
 SUPPORTUTIL_API std::string NarrowToUtf8(const char* text);
 
 SUPPORTUTIL_API bool IsUtf8(std::string_view text);
