@@ -69,7 +69,7 @@ void RepaintAfterResize(benchmark::State& state)
     GameFixture f;
     int frame = 0;
     for (auto _ : state) {
-        f.game.MoveWindow(310, 111, (frame++ & 1) ? 1300 : 1299, 820, FALSE);
+        f.game.MoveWindow(310, 111, (frame++ & 1) ? 1300 : 1299, 820, velmoor::FALSE);
         f.Paint(0);
     }
 }

@@ -15,6 +15,7 @@
 
 #include "platform/CTrayIcon.h"
 #include "platform/CWorkerThreads.h"
+#include "platform/IFontEngine.h"
 #include "platform/INativeWindow.h"
 #include "platform/IWebView.h"
 #include "platform/WinTypes.h"
@@ -156,6 +157,8 @@ public:
     void SetSessionEndHandler(std::function<void()> handler);
     // The notification-area icon; it goes when the returned object is destroyed.
     virtual std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) = 0;
+    // The system's fonts: what the windows' text is measured and drawn with. UI thread only.
+    virtual IFontEngine& Fonts() = 0;
     // The modifier keys held while the key message being handled was pressed: MOD_SHIFT,
     // MOD_CONTROL and MOD_ALT combined (the framework reads them with GetKeyState).
     virtual UINT KeyModifiers() { return 0; }

@@ -1,39 +1,27 @@
 #include "support/CSkinFont.h"
 
-#include <fontconfig/fontconfig.h>
+#include "platform/CPlatform.h"
 
 namespace velmoor {
 
-CSkinFont::CSkinFont(const std::string& family, int pixelSize, FontStyle style)
-    : m_family(family), m_pixelSize(pixelSize), m_description(pango_font_description_new())
-{
-    pango_font_description_set_family(m_description, family.c_str());
-    pango_font_description_set_absolute_size(m_description, pixelSize * PANGO_SCALE);
-    pango_font_description_set_weight(m_description, style == FontStyle::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-}
+namespace {
 
-CSkinFont::~CSkinFont()
-{
-    pango_font_description_free(m_description);
-}
+constexpr const char* kPreferredFamily = "微软雅黑";
+constexpr const char* kFallbackFamily = "宋体";
+// The fallback's glyphs are smaller at the same size: one pixel more keeps the captions' height.
+constexpr int kFallbackExtraPixels = 1;
 
-bool IsFontFamilyInstalled(const std::string& family)
+}  // namespace
+
+CSkinFont::CSkinFont(const std::string& family, int pixelSize, FontStyle style, FontCharSet charSet)
+    : m_request{family, pixelSize, style == FontStyle::Bold ? FontWeight::Bold : FontWeight::Regular,
+                FontSlant::Upright, charSet}
 {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    const bool found = fonts != nullptr && fonts->nfont > 0;
-    if (fonts)
-        FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return found;
 }
 
 bool IsPreferredSkinFamilyInstalled()
 {
-    static const bool installed = IsFontFamilyInstalled("微软雅黑");
+    static const bool installed = Platform().Fonts().IsFaceAvailable(kPreferredFamily);
     return installed;
 }
 
@@ -45,8 +33,8 @@ std::unique_ptr<CSkinFont> CreateSkinFont(int size, FontStyle style)
 std::unique_ptr<CSkinFont> CreateSkinFont(int size, FontStyle style, bool preferredInstalled)
 {
     if (preferredInstalled)
-        return std::make_unique<CSkinFont>("微软雅黑", size, style);
-    auto font = std::make_unique<CSkinFont>("宋体", size + 1, style);
+        return std::make_unique<CSkinFont>(kPreferredFamily, size, style);
+    auto font = std::make_unique<CSkinFont>(kFallbackFamily, size + kFallbackExtraPixels, style);
     font->MarkFallback();
     return font;
 }

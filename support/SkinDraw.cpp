@@ -1,20 +1,25 @@
 #include "support/SkinDraw.h"
 
-#include <pango/pangocairo.h>
-
+#include "platform/CPlatform.h"
 #include "support/CSkinFont.h"
 
 namespace velmoor {
 
 namespace {
 
-void SetArgb(cairo_t* cr, std::uint32_t argb)
+constexpr double kChannelMax = 255.0;
+
+double Channel(std::uint32_t argb, unsigned shift)
 {
-    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                          ((argb >> 24) & 0xFF) / 255.0);
+    return ((argb >> shift) & 0xFF) / kChannelMax;
 }
 
 }  // namespace
+
+void SetSourceArgb(cairo_t* cr, std::uint32_t argb)
+{
+    cairo_set_source_rgba(cr, Channel(argb, 16), Channel(argb, 8), Channel(argb, 0), Channel(argb, 24));
+}
 
 void DrawImagePart(cairo_t* cr, const CSkinImage& image, const RECT& dst, const RECT& src)
 {
@@ -59,7 +64,7 @@ void DrawSideFrame(cairo_t* cr, const CSkinImage& image, const RECT& dst, int co
 void FillSolid(cairo_t* cr, const RECT& rect, std::uint32_t argb)
 {
     cairo_save(cr);
-    SetArgb(cr, argb);
+    SetSourceArgb(cr, argb);
     cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_fill(cr);
     cairo_restore(cr);
@@ -68,13 +73,8 @@ void FillSolid(cairo_t* cr, const RECT& rect, std::uint32_t argb)
 void DrawString(cairo_t* cr, const std::string& text, const CSkinFont& font, POINT origin, std::uint32_t argb)
 {
     cairo_save(cr);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    pango_layout_set_font_description(layout, font.Description());
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-    SetArgb(cr, argb);
-    cairo_move_to(cr, origin.x, origin.y);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    SetSourceArgb(cr, argb);
+    Platform().Fonts().PaintText(cr, text, font.Request(), origin, IFontEngine::kNoWrap);
     cairo_restore(cr);
 }
 

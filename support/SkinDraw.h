@@ -23,7 +23,10 @@ void DrawStackedFrame(cairo_t* cr, const CSkinImage& image, const RECT& dst, int
 // Frame `column` of a side-by-side strip whose frames are dst's size.
 void DrawSideFrame(cairo_t* cr, const CSkinImage& image, const RECT& dst, int column);
 void FillSolid(cairo_t* cr, const RECT& rect, std::uint32_t argb);
-// Text at a point, no wrapping or clipping; `origin` is the top-left corner of the text.
+// Makes `argb` (alpha in the top byte) the source of what is drawn next.
+void SetSourceArgb(cairo_t* cr, std::uint32_t argb);
+// Text at a point with the platform's fonts, no wrapping or clipping; `origin` is the top-left
+// corner of the text.
 void DrawString(cairo_t* cr, const std::string& text, const CSkinFont& font, POINT origin, std::uint32_t argb);
 
 }  // namespace velmoor

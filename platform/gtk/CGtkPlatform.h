@@ -10,6 +10,7 @@
 
 #include "platform/CPlatform.h"
 #include "platform/gtk/CGtkHotKeys.h"
+#include "platform/gtk/pango/CPangoFontEngine.h"
 
 namespace velmoor {
 
@@ -39,6 +40,7 @@ public:
     bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
     UINT KeyModifiers() override;
+    IFontEngine& Fonts() override { return m_fonts; }
 
 protected:
     void WakeUp() override;
@@ -72,6 +74,7 @@ private:
     int m_exitCode = 0;
     int m_loopDepth = 0;
     std::unique_ptr<CGtkHotKeys> m_hotKeys;
+    CPangoFontEngine m_fonts;
     guint m_signalSources[3] = {0, 0, 0};
     struct OpenBox {
         HWND owner;

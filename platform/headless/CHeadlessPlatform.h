@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/CPlatform.h"
+#include "platform/gtk/pango/CPangoFontEngine.h"
 #include "platform/headless/CHeadlessTrayIcon.h"
 #include "platform/headless/CHeadlessWebView.h"
 #include "platform/headless/CHeadlessWindow.h"
@@ -54,6 +55,8 @@ public:
     bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
     UINT KeyModifiers() override { return m_heldModifiers; }
+    // The Linux font engine itself: the tests check the text the program really draws.
+    IFontEngine& Fonts() override { return m_fonts; }
 
     // Clock and queue.
     std::int64_t Now() const { return m_now; }
@@ -169,6 +172,7 @@ private:
     UINT m_heldModifiers = 0;
     int m_dataClearings = 0;
     std::vector<CHeadlessTrayIcon*> m_trayIcons;
+    CPangoFontEngine m_fonts;
 };
 
 }  // namespace velmoor

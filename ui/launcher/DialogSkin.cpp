@@ -1,8 +1,7 @@
 #include "ui/launcher/DialogSkin.h"
 
-#include <pango/pangocairo.h>
-
 #include "support/CSkinFont.h"
+#include "support/SkinDraw.h"
 
 namespace velmoor {
 
@@ -28,16 +27,8 @@ void DrawLayoutString(cairo_t* cr, const std::string& text, const CSkinFont& fon
     cairo_save(cr);
     cairo_rectangle(cr, layout.left, layout.top, layout.Width(), layout.Height());
     cairo_clip(cr);
-    PangoLayout* pango = pango_cairo_create_layout(cr);
-    pango_layout_set_font_description(pango, font.Description());
-    pango_layout_set_width(pango, layout.Width() * PANGO_SCALE);
-    pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_text(pango, text.c_str(), static_cast<int>(text.size()));
-    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                          ((argb >> 24) & 0xFF) / 255.0);
-    cairo_move_to(cr, layout.left, layout.top);
-    pango_cairo_show_layout(cr, pango);
-    g_object_unref(pango);
+    SetSourceArgb(cr, argb);
+    Platform().Fonts().PaintText(cr, text, font.Request(), {layout.left, layout.top}, layout.Width());
     cairo_restore(cr);
 }
 
