@@ -84,7 +84,7 @@ BOOL CKestrel::InitInstance()
     Platform().SetSessionEndHandler([] {
         if (g_pMainWnd != nullptr && g_pMainWnd->IsWindow()) {
             g_pMainWnd->ExitRequested = 1;
-            g_pMainWnd->SendMessage(WM_CLOSE);
+            g_pMainWnd->SendMsg(WM_CLOSE);
         }
     });
     launcher->ShowWindow(hidden ? SW_HIDE : SW_SHOW);
@@ -121,7 +121,7 @@ void CKestrel::OnLaterStart(const std::string& commandWord)
         return;
     // As the tray's activation: the game window when one is open, else the launcher, restored
     // and raised.
-    g_pMainWnd->SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
+    g_pMainWnd->SendMsg(WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
 }
 
 }  // namespace velmoor

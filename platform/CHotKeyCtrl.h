@@ -42,7 +42,7 @@ private:
     void Changed();
 
     CWnd* m_parent = nullptr;
-    RECT m_rect;
+    RECT m_rect{};
     UINT m_id = 0;
     UINT m_virtualKey = 0;
     UINT m_modifiers = 0;

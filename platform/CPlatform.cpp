@@ -46,7 +46,8 @@ bool CPlatform::IsInstalled()
 
 HWND CPlatform::Register(CWnd& wnd)
 {
-    const HWND h = m_nextHandle++;
+    // The handle is only a key: a value of the handle's type no other window got in this run.
+    const HWND h = reinterpret_cast<HWND>(m_nextHandle++);
     m_windows[h] = &wnd;
     return h;
 }
@@ -164,7 +165,7 @@ void CPlatform::DrainPosted()
             continue;
         }
         if (CWnd* wnd = FromHandle(p.msg.hwnd))
-            wnd->SendMessage(p.msg.message, p.msg.wParam, p.msg.lParam);
+            wnd->SendMsg(p.msg.message, p.msg.wParam, p.msg.lParam);
     }
 }
 
@@ -195,7 +196,7 @@ bool CPlatform::DispatchInput(const MSG& msg)
     CWnd* target = FromHandle(msg.hwnd);
     if (target == nullptr)
         return true;
-    target->SendMessage(m.message, m.wParam, m.lParam);
+    target->SendMsg(m.message, m.wParam, m.lParam);
     return false;
 }
 
@@ -296,7 +297,7 @@ MonitorInfo CPlatform::MonitorFromRect(const RECT& rect)
 SIZE CPlatform::ScreenSize()
 {
     const RECT r = PrimaryMonitor().rect;
-    return {r.Width(), r.Height()};
+    return {RectWidth(r), RectHeight(r)};
 }
 
 bool CPlatform::DispatchPointer(const MSG& msg)
@@ -304,14 +305,14 @@ bool CPlatform::DispatchPointer(const MSG& msg)
     CWnd* wnd = FromHandle(msg.hwnd);
     if (wnd == nullptr)
         return true;
-    RECT bounds;
+    RECT bounds{};
     wnd->GetWindowRect(bounds);
     const LPARAM screen = MakeLParam(GetXLParam(msg.lParam) + bounds.left, GetYLParam(msg.lParam) + bounds.top);
-    const LRESULT hit = wnd->SendMessage(WM_NCHITTEST, 0, screen);
+    const LRESULT hit = wnd->SendMsg(WM_NCHITTEST, 0, screen);
     if (FromHandle(msg.hwnd) != wnd)
         return true;
     if (msg.message == WM_MOUSEMOVE) {
-        wnd->SendMessage(WM_SETCURSOR, msg.hwnd, MakeLParam(static_cast<int>(hit), static_cast<int>(msg.message)));
+        wnd->SendMsg(WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd), MakeLParam(static_cast<int>(hit), static_cast<int>(msg.message)));
         if (FromHandle(msg.hwnd) != wnd)
             return true;
     }

@@ -24,26 +24,11 @@ namespace velmoor {
 
 class CWnd;
 
-// Extended style bits the program uses.
-constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;  // no task-bar entry
-constexpr DWORD WS_EX_LAYERED = 0x00080000;
-// Styles.
-constexpr DWORD WS_POPUP = 0x80000000;
-constexpr DWORD WS_CHILD = 0x40000000;
-constexpr DWORD WS_VISIBLE = 0x10000000;
-constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
-constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
-constexpr DWORD WS_CAPTION = 0x00C00000;  // a system title bar (the skinned windows draw their own)
-constexpr DWORD WS_THICKFRAME = 0x00040000;
-constexpr DWORD WS_SYSMENU = 0x00080000;
-constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-
 // One monitor in root-window coordinates: its whole rectangle and the part not taken by panels
 // and task bars (the work area).
 struct MonitorInfo {
-    RECT rect;
-    RECT workArea;
+    RECT rect{};
+    RECT workArea{};
     bool primary = false;
 };
 
@@ -51,7 +36,7 @@ struct WindowParams {
     DWORD style = WS_POPUP;
     DWORD exStyle = 0;
     std::string name;
-    RECT rect;
+    RECT rect{};
     HWND owner = kNoWindow;  // owned pop-ups stay above their owner and follow it
     UINT id = 0;
 };
@@ -188,11 +173,13 @@ private:
     static std::unique_ptr<CPlatform>& Instance();
     bool IsClosed();
     struct Posted {
-        MSG msg;
+        MSG msg{};
         std::function<void()> task;
     };
     std::unordered_map<HWND, CWnd*> m_windows;
-    HWND m_nextHandle = 1;
+    // Handles are handed out once and never reused within a run: a message posted to a window
+    // that is gone finds no window and is dropped, so workers never reach a dead window.
+    std::uintptr_t m_nextHandle = 1;
     HWND m_mainWindow = kNoWindow;
     std::uint64_t m_stackStamps = 0;
     std::mutex m_queueLock;

@@ -40,18 +40,18 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& windowName, DWORD style, c
     if (!m_native)
         return FALSE;
     m_hWnd = Platform().Register(*this);
-    if (SendMessage(WM_CREATE) == -1) {
+    if (SendMsg(WM_CREATE) == -1) {
         DestroyWindow();
         return FALSE;
     }
     if (m_hWnd == kNoWindow)
         return FALSE;
     MINMAXINFO limits{};
-    SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    SendMsg(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     if (m_native && (limits.ptMinTrackSize.x > 0 || limits.ptMinTrackSize.y > 0))
         m_native->SetMinTrackSize({limits.ptMinTrackSize.x, limits.ptMinTrackSize.y});
-    SendMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(m_rect.Width(), m_rect.Height()));
-    SendMessage(WM_MOVE, 0, MakeLParam(m_rect.left, m_rect.top));
+    SendMsg(WM_SIZE, SIZE_RESTORED, MakeLParam(RectWidth(m_rect), RectHeight(m_rect)));
+    SendMsg(WM_MOVE, 0, MakeLParam(m_rect.left, m_rect.top));
     if (m_hWnd != kNoWindow && (style & WS_VISIBLE) != 0)
         ShowWindow(SW_SHOW);
     return m_hWnd != kNoWindow;
@@ -67,7 +67,7 @@ BOOL CWnd::DestroyWindow()
     DestroyOwnedWindows();
     if (m_hWnd == kNoWindow)
         return TRUE;
-    SendMessage(WM_DESTROY);
+    SendMsg(WM_DESTROY);
     Platform().KillTimers(h);
     const bool wasMain = Platform().MainWindow() == h;
     Platform().Unregister(h);
@@ -112,7 +112,7 @@ BOOL CWnd::ApplyShow(int showCommand)
         HideToolTip();
     }
     if (show != wasVisible) {
-        SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        SendMsg(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         if (m_hWnd == kNoWindow)
             return wasVisible;
         m_visible = show;
@@ -189,7 +189,7 @@ CWnd* CWnd::SetParent(CWnd* parent)
     if (m_native)
         m_native->SetOwner(m_ridesOnParent ? parent->Native() : nullptr);
     if (m_ridesOnParent) {
-        RECT at;
+        RECT at{};
         parent->GetWindowRect(at);
         m_offsetFromParent = {m_rect.left - at.left, m_rect.top - at.top};
     }
@@ -206,8 +206,8 @@ CWnd* CWnd::GetParent() const
 void CWnd::FollowOwner(const RECT& ownerRect)
 {
     const RECT work = Platform().MonitorFromRect(ownerRect).workArea;
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
+    const int width = RectWidth(m_rect);
+    const int height = RectHeight(m_rect);
     const int x = std::max(work.left, std::min(ownerRect.left + m_offsetFromParent.x, work.right - width));
     const int y = std::max(work.top, std::min(ownerRect.top + m_offsetFromParent.y, work.bottom - height));
     m_following = true;
@@ -249,7 +249,7 @@ BOOL CWnd::IsZoomed() const
     return m_hWnd != kNoWindow && (m_zoomed || m_native->IsZoomed());
 }
 
-void CWnd::SetWindowText(const std::string& text)
+void CWnd::SetWindowTitle(const std::string& text)
 {
     m_text = text;
     if (m_native)
@@ -269,7 +269,7 @@ BOOL CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
 void CWnd::ApplyBounds(const RECT& rect, bool tellBackend)
 {
     const bool moved = rect.left != m_rect.left || rect.top != m_rect.top;
-    const bool sized = rect.Width() != m_rect.Width() || rect.Height() != m_rect.Height();
+    const bool sized = RectWidth(rect) != RectWidth(m_rect) || RectHeight(rect) != RectHeight(m_rect);
     m_rect = rect;
     if (tellBackend && m_native)
         m_native->SetBounds(rect);
@@ -284,9 +284,9 @@ void CWnd::ApplyBounds(const RECT& rect, bool tellBackend)
         }
     }
     if (sized)
-        SendMessage(WM_SIZE, IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED, MakeLParam(rect.Width(), rect.Height()));
+        SendMsg(WM_SIZE, IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED, MakeLParam(RectWidth(rect), RectHeight(rect)));
     if (moved && m_hWnd != kNoWindow)
-        SendMessage(WM_MOVE, 0, MakeLParam(rect.left, rect.top));
+        SendMsg(WM_MOVE, 0, MakeLParam(rect.left, rect.top));
 }
 
 void CWnd::OnNativeBoundsChanged(const RECT& screenRect)
@@ -309,8 +309,8 @@ void CWnd::OnNativeStateChanged()
         if (m_hWnd == kNoWindow)
             return;
     }
-    SendMessage(WM_SIZE, IsIconic() ? SIZE_MINIMIZED : (IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED),
-                MakeLParam(m_rect.Width(), m_rect.Height()));
+    SendMsg(WM_SIZE, IsIconic() ? SIZE_MINIMIZED : (IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED),
+                MakeLParam(RectWidth(m_rect), RectHeight(m_rect)));
 }
 
 void CWnd::OnNativeMouseLeave()
@@ -318,7 +318,7 @@ void CWnd::OnNativeMouseLeave()
     if (!m_trackingLeave)
         return;
     m_trackingLeave = false;
-    SendMessage(WM_MOUSELEAVE);
+    SendMsg(WM_MOUSELEAVE);
 }
 
 void CWnd::ShowToolTip(const std::string& text, POINT screenPoint)
@@ -333,14 +333,14 @@ void CWnd::HideToolTip()
         m_native->HideToolTip();
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CWnd::SendMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_hWnd == kNoWindow)
         return 0;
     return WindowProc(message, wParam, lParam);
 }
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+BOOL CWnd::PostMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_hWnd == kNoWindow)
         return FALSE;
@@ -457,11 +457,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN: OnNcLButtonDown(static_cast<int>(wParam), PointOf(lParam)); return 0;
     case WM_NCLBUTTONUP: OnNcLButtonUp(static_cast<int>(wParam), PointOf(lParam)); return 0;
     case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
-    default: return DefWindowProc(message, wParam, lParam);
+    default: return DefaultWindowProc(message, wParam, lParam);
     }
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CWnd::DefaultWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return 0;
 }
@@ -491,7 +491,7 @@ void CWnd::OnSysCommand(UINT id, LPARAM lParam)
     case SC_MINIMIZE: ShowWindow(SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(SW_RESTORE); break;
-    case SC_CLOSE: SendMessage(WM_CLOSE); break;
+    case SC_CLOSE: SendMsg(WM_CLOSE); break;
     default: break;
     }
 }

@@ -39,10 +39,10 @@ public:
     BOOL IsIconic() const;
     BOOL IsZoomed() const;
     void UpdateWindow() {}
-    void SetWindowText(const std::string& text);
-    std::string GetWindowText() const { return m_text; }
+    void SetWindowTitle(const std::string& text);
+    std::string GetWindowTitle() const { return m_text; }
     void GetWindowRect(RECT& rect) const { rect = m_rect; }
-    void GetClientRect(RECT& rect) const { rect = {0, 0, m_rect.Width(), m_rect.Height()}; }
+    void GetClientRect(RECT& rect) const { rect = {0, 0, RectWidth(m_rect), RectHeight(m_rect)}; }
     BOOL MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     DWORD GetExStyle() const { return m_exStyle; }
     void ModifyStyleEx(DWORD remove, DWORD add) { m_exStyle = (m_exStyle & ~remove) | add; }
@@ -55,8 +55,8 @@ public:
     std::uint64_t StackStamp() const { return m_stackStamp; }
     UINT GetDlgCtrlID() const { return m_id; }
 
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    LRESULT SendMsg(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMsg(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     UINT SetTimer(UINT id, UINT elapseMs);
     BOOL KillTimer(UINT id);
 
@@ -78,7 +78,7 @@ public:
 
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefaultWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Backend reports: the window manager or the user moved, resized, or closed the window.
     void OnNativeBoundsChanged(const RECT& screenRect);
@@ -137,12 +137,12 @@ private:
     UINT m_id = 0;
     DWORD m_style = 0;
     DWORD m_exStyle = 0;
-    RECT m_rect;
+    RECT m_rect{};
     std::string m_text;
     bool m_visible = false;
     bool m_zoomed = false;
     bool m_trackingLeave = false;
-    RECT m_restoreRect;  // where a restore puts a maximised window
+    RECT m_restoreRect{};  // where a restore puts a maximised window
     bool m_ridesOnParent = false;
     bool m_hiddenWithOwner = false;  // hidden because its owner went; comes back with it
     bool m_wasIconic = false;

@@ -77,7 +77,7 @@ protected:
 };
 
 struct WebViewParams {
-    RECT rect;  // in the parent's client coordinates
+    RECT rect{};  // in the parent's client coordinates
     UINT id = 0;
     IWebViewEvents* events = nullptr;  // not owned; outlives the view
 };
@@ -98,7 +98,7 @@ public:
     virtual void SetBounds(const RECT& rect) = 0;
     virtual std::string CurrentUrl() const = 0;
     // Offers a key to the page's own accelerators (the control's TranslateAccelerator).
-    virtual bool TranslateAccelerator(const MSG& msg) = 0;
+    virtual bool TranslateAcceleratorKey(const MSG& msg) = 0;
     // Runs script in the page and waits for its value as text; false when it threw or the
     // engine could not run it. For tests and tools.
     virtual bool EvaluateScript(const std::string& script, std::string& result) = 0;

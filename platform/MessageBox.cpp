@@ -5,7 +5,7 @@
 
 namespace velmoor {
 
-int MessageBox(const std::string& text, const std::string& caption, UINT type)
+int ShowMessageBox(const std::string& text, const std::string& caption, UINT type)
 {
     int answer = IDCANCEL;  // also the answer when the program ends before the box could show
     // The box stands over the window the user was looking at, and hides with it.
@@ -30,7 +30,7 @@ MessageBoxButtons MessageBoxButtonsOf(UINT type)
 int AfxMessageBox(const std::string& text, UINT type)
 {
     const CWinApp* app = AfxGetApp();
-    return MessageBox(text, app ? app->m_appTitle : std::string(), type);
+    return ShowMessageBox(text, app ? app->m_appTitle : std::string(), type);
 }
 
 }  // namespace velmoor

@@ -13,7 +13,7 @@ namespace velmoor {
 // Returns IDOK, IDCANCEL, IDYES or IDNO. Safe to call from a worker thread: the box is shown on
 // the user-interface thread and the caller waits for the answer (IDCANCEL, with no box shown,
 // once the program is ending).
-int MessageBox(const std::string& text, const std::string& caption, UINT type);
+int ShowMessageBox(const std::string& text, const std::string& caption, UINT type);
 
 // The buttons of a box of `type` as every backend shows them: the answers in their order on the
 // box, the default one (it has the focus when the box opens and Enter chooses it) and the answer

@@ -1,10 +1,39 @@
 #pragma once
-// The small vocabulary of window-system types and numbers the program is written in. The values
-// are those the program's messages, settings and tests rely on; every backend maps them onto its
-// own window system.
+// The small vocabulary of window-system types and numbers the program is written in: Windows'
+// own names and values. Built for Windows they are Windows' definitions; on other systems this
+// header defines them itself, with the same names and values, and every backend maps them onto
+// its own window system (docs/architecture.md, "Names and <windows.h>").
 #include <cstdint>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <commctrl.h>  // the hot-key control's HOTKEYF_* flags
+#endif
+
 namespace velmoor {
+
+#ifdef _WIN32
+
+using ::BOOL;
+using ::DWORD;
+using ::HWND;
+using ::LPARAM;
+using ::LRESULT;
+using ::MINMAXINFO;
+using ::MSG;
+using ::POINT;
+using ::RECT;
+using ::SIZE;
+using ::UINT;
+using ::WPARAM;
+
+#else
 
 using UINT = std::uint32_t;
 using DWORD = std::uint32_t;
@@ -20,49 +49,55 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-// A window handle: a number the platform hands out, never reused within a run. Messages posted
-// to a handle whose window is gone are dropped, so worker threads never touch a dead window.
-using HWND = std::uint32_t;
-constexpr HWND kNoWindow = 0;
+// A window handle: an opaque pointer-sized value, as Windows' is, never a number to compute with.
+struct WindowHandle;
+using HWND = WindowHandle*;
 
+// Like Windows' structures these are plain data: a declaration without an initialiser holds
+// nothing defined.
 struct POINT {
-    int x = 0;
-    int y = 0;
+    int x;
+    int y;
 };
 
 struct SIZE {
-    int cx = 0;
-    int cy = 0;
+    int cx;
+    int cy;
 };
 
 struct RECT {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    int left;
+    int top;
+    int right;
+    int bottom;
 };
-
-// Windows' PtInRect: right and bottom edges are outside.
-inline bool PtInRect(const RECT& r, POINT p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 struct MSG {
-    HWND hwnd = kNoWindow;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
 };
 
-inline LPARAM MakeLParam(int lo, int hi)
-{
-    return static_cast<LPARAM>((static_cast<std::uint32_t>(hi & 0xFFFF) << 16) | (static_cast<std::uint32_t>(lo) & 0xFFFF));
-}
-inline int GetXLParam(LPARAM lp) { return static_cast<std::int16_t>(lp & 0xFFFF); }
-inline int GetYLParam(LPARAM lp) { return static_cast<std::int16_t>((lp >> 16) & 0xFFFF); }
+// The smallest size the user may drag a window to (WM_GETMINMAXINFO's tracking size).
+struct MINMAXINFO {
+    POINT ptMinTrackSize;
+};
+
+// Extended style bits the program uses.
+constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;  // no task-bar entry
+constexpr DWORD WS_EX_LAYERED = 0x00080000;
+// Styles.
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;  // a system title bar (the skinned windows draw their own)
+constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 
 // Messages.
 constexpr UINT WM_CREATE = 0x0001;
@@ -110,7 +145,6 @@ constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_RESTORE = 0xF120;
-constexpr WPARAM SC_DRAGMOVE = 0xF012;
 // SC_SIZE plus one of these: let the user drag that edge or corner.
 constexpr int WMSZ_LEFT = 1;
 constexpr int WMSZ_RIGHT = 2;
@@ -201,12 +235,31 @@ constexpr UINT VK_F10 = 0x79;
 constexpr UINT VK_F11 = 0x7A;
 constexpr UINT VK_F12 = 0x7B;
 
+#endif  // _WIN32
+
+// No window: the handle of nothing.
+constexpr HWND kNoWindow = nullptr;
+
+// SC_MOVE | HTCAPTION: "let the user drag the window" (a code Windows has no name for).
+constexpr WPARAM SC_DRAGMOVE = 0xF012;
+
+inline int RectWidth(const RECT& r) { return static_cast<int>(r.right - r.left); }
+inline int RectHeight(const RECT& r) { return static_cast<int>(r.bottom - r.top); }
+
+// Windows' PtInRect: right and bottom edges are outside.
+inline bool PtInRect(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+inline LPARAM MakeLParam(int lo, int hi)
+{
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(hi & 0xFFFF) << 16) | (static_cast<std::uint32_t>(lo) & 0xFFFF));
+}
+inline int GetXLParam(LPARAM lp) { return static_cast<std::int16_t>(lp & 0xFFFF); }
+inline int GetYLParam(LPARAM lp) { return static_cast<std::int16_t>((lp >> 16) & 0xFFFF); }
+
 // Cursors: the sizing ones name the directions a border drag resizes in.
 enum class Cursor { Arrow, Hand, SizeNS, SizeWE, SizeNWSE, SizeNESW };
-
-// The smallest size the user may drag a window to (WM_GETMINMAXINFO's tracking size).
-struct MINMAXINFO {
-    POINT ptMinTrackSize;
-};
 
 }  // namespace velmoor

@@ -84,7 +84,7 @@ void TrimAllWorkingSets()
 {
     std::vector<int> pids;
     if (!ListProcessIds("/proc", pids)) {
-        MessageBox("清除失败", GetProgramTitle(), MB_OK);
+        ShowMessageBox("清除失败", GetProgramTitle(), MB_OK);
         return;
     }
     TrimOwnWorkingSet();

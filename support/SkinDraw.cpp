@@ -23,13 +23,13 @@ void SetSourceArgb(cairo_t* cr, std::uint32_t argb)
 
 void DrawImagePart(cairo_t* cr, const CSkinImage& image, const RECT& dst, const RECT& src)
 {
-    if (image.IsEmpty() || dst.Width() <= 0 || dst.Height() <= 0 || src.Width() <= 0 || src.Height() <= 0)
+    if (image.IsEmpty() || RectWidth(dst) <= 0 || RectHeight(dst) <= 0 || RectWidth(src) <= 0 || RectHeight(src) <= 0)
         return;
     cairo_save(cr);
-    cairo_rectangle(cr, dst.left, dst.top, dst.Width(), dst.Height());
+    cairo_rectangle(cr, dst.left, dst.top, RectWidth(dst), RectHeight(dst));
     cairo_clip(cr);
-    const double sx = static_cast<double>(dst.Width()) / src.Width();
-    const double sy = static_cast<double>(dst.Height()) / src.Height();
+    const double sx = static_cast<double>(RectWidth(dst)) / RectWidth(src);
+    const double sy = static_cast<double>(RectHeight(dst)) / RectHeight(src);
     cairo_translate(cr, dst.left, dst.top);
     if (sx != 1.0 || sy != 1.0)
         cairo_scale(cr, sx, sy);
@@ -49,15 +49,15 @@ void DrawImage(cairo_t* cr, const CSkinImage& image, const RECT& dst)
 
 void DrawStackedFrame(cairo_t* cr, const CSkinImage& image, const RECT& dst, int row)
 {
-    const int w = dst.Width();
-    const int h = dst.Height();
+    const int w = RectWidth(dst);
+    const int h = RectHeight(dst);
     DrawImagePart(cr, image, dst, {0, row * h, w, row * h + h});
 }
 
 void DrawSideFrame(cairo_t* cr, const CSkinImage& image, const RECT& dst, int column)
 {
-    const int w = dst.Width();
-    const int h = dst.Height();
+    const int w = RectWidth(dst);
+    const int h = RectHeight(dst);
     DrawImagePart(cr, image, dst, {column * w, 0, column * w + w, h});
 }
 
@@ -65,7 +65,7 @@ void FillSolid(cairo_t* cr, const RECT& rect, std::uint32_t argb)
 {
     cairo_save(cr);
     SetSourceArgb(cr, argb);
-    cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+    cairo_rectangle(cr, rect.left, rect.top, RectWidth(rect), RectHeight(rect));
     cairo_fill(cr);
     cairo_restore(cr);
 }

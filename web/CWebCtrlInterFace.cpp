@@ -201,11 +201,11 @@ HRESULT CWebCtrlInterFace::ResizeBorder(const RECT* border, IUnknown* uiWindow, 
 }
 
 // Without an original handler the control handles the key itself.
-HRESULT CWebCtrlInterFace::TranslateAccelerator(const MSG* message, const IID* commandGroup,
+HRESULT CWebCtrlInterFace::TranslateAcceleratorKey(const MSG* message, const IID* commandGroup,
                                                 DWORD commandId)
 {
     if (m_defaultHandler) {
-        return m_defaultHandler->TranslateAccelerator(message, commandGroup, commandId);
+        return m_defaultHandler->TranslateAcceleratorKey(message, commandGroup, commandId);
     }
     return E_NOTIMPL;
 }

@@ -59,7 +59,7 @@ public:
     HRESULT OnDocWindowActivate(BOOL activate) override;
     HRESULT OnFrameWindowActivate(BOOL activate) override;
     HRESULT ResizeBorder(const RECT* border, IUnknown* uiWindow, BOOL frameWindow) override;
-    HRESULT TranslateAccelerator(const MSG* message, const IID* commandGroup,
+    HRESULT TranslateAcceleratorKey(const MSG* message, const IID* commandGroup,
                                  DWORD commandId) override;
     HRESULT GetOptionKeyPath(std::optional<std::string>* key, DWORD reserved) override;
     HRESULT GetDropTarget(IUnknown* dropTarget, IUnknown** replacement) override;

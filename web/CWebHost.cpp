@@ -53,7 +53,7 @@ void CWebHost::MoveWindow(const RECT& rect)
 BOOL CWebHost::ForwardKey(const MSG& msg)
 {
     if (IWebView* view = m_browser.Control())
-        view->TranslateAccelerator(msg);
+        view->TranslateAcceleratorKey(msg);
     return FALSE;
 }
 

@@ -6,7 +6,24 @@
 
 #include "platform/WinTypes.h"
 
+#ifdef _WIN32
+#include <ole2.h>  // after platform/WinTypes.h, which brings windows.h as the program wants it
+#endif
+
 namespace velmoor {
+
+// Built for Windows, the result codes, types and dispatch numbers are Windows' own; elsewhere
+// they are defined here with the same names and values.
+#ifdef _WIN32
+
+using ::DISPID;
+using ::HRESULT;
+using ::LCID;
+using ::LONG;
+using ::ULONG;
+using ::WORD;
+
+#else
 
 using HRESULT = std::int32_t;
 using ULONG = std::uint32_t;
@@ -31,6 +48,15 @@ constexpr HRESULT DISP_E_BADPARAMCOUNT = MakeHresult(0x8002000Eu);
 
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
+// IDispatch::Invoke flags.
+constexpr WORD DISPATCH_METHOD = 1;
+constexpr WORD DISPATCH_PROPERTYGET = 2;
+constexpr WORD DISPATCH_PROPERTYPUT = 4;
+
+constexpr DISPID DISPID_UNKNOWN = -1;
+
+#endif  // _WIN32
 
 // Interface ids. Only identity matters here, so an enumeration stands in for the GUIDs.
 enum class IID : std::uint16_t {
@@ -57,13 +83,7 @@ constexpr IID IID_IOleInPlaceActiveObject = IID::OleInPlaceActiveObject;
 constexpr IID IID_IOleInPlaceSite = IID::OleInPlaceSite;
 constexpr IID IID_IOleControlSite = IID::OleControlSite;
 constexpr IID IID_IHTMLDocument2 = IID::HTMLDocument2;
-constexpr IID IID_NULL = IID::Null;
-
-// IDispatch::Invoke flags.
-constexpr WORD DISPATCH_METHOD = 1;
-constexpr WORD DISPATCH_PROPERTYGET = 2;
-constexpr WORD DISPATCH_PROPERTYPUT = 4;
-
-constexpr DISPID DISPID_UNKNOWN = -1;
+// The interface id of no interface ("IID_NULL", which Windows names as a macro).
+constexpr IID IID_None = IID::Null;
 
 }  // namespace velmoor

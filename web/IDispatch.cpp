@@ -4,13 +4,13 @@ namespace velmoor {
 
 HRESULT IDispatch::GetIDsOfNames(const std::string& name, DISPID& id)
 {
-    return GetIDsOfNames(IID_NULL, &name, 1, 0, &id);
+    return GetIDsOfNames(IID_None, &name, 1, 0, &id);
 }
 
 HRESULT IDispatch::Invoke(DISPID id, const std::vector<CVariant>& argsInDispatchOrder, CVariant* result)
 {
     const DISPPARAMS params{argsInDispatchOrder};
-    return Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+    return Invoke(id, IID_None, 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
 }
 
 HRESULT IDispatch::CallByName(const std::string& name, const std::vector<CVariant>& argsInScriptOrder,

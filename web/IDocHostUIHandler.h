@@ -37,7 +37,7 @@ public:
     virtual HRESULT OnDocWindowActivate(BOOL activate) = 0;
     virtual HRESULT OnFrameWindowActivate(BOOL activate) = 0;
     virtual HRESULT ResizeBorder(const RECT* border, IUnknown* uiWindow, BOOL frameWindow) = 0;
-    virtual HRESULT TranslateAccelerator(const MSG* message, const IID* commandGroup,
+    virtual HRESULT TranslateAcceleratorKey(const MSG* message, const IID* commandGroup,
                                          DWORD commandId) = 0;
     virtual HRESULT GetOptionKeyPath(std::optional<std::string>* key, DWORD reserved) = 0;
     virtual HRESULT GetDropTarget(IUnknown* dropTarget, IUnknown** replacement) = 0;

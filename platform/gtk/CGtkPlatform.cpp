@@ -134,7 +134,7 @@ gboolean CGtkPlatform::OnTimer(gpointer data)
 {
     const auto* key = static_cast<TimerKey*>(data);
     if (CWnd* wnd = key->platform->FromHandle(key->hwnd))
-        wnd->SendMessage(WM_TIMER, key->id, 0);
+        wnd->SendMsg(WM_TIMER, key->id, 0);
     return G_SOURCE_CONTINUE;
 }
 

@@ -79,7 +79,7 @@ CGtkWebView::~CGtkWebView()
 // A key its window offers reaches the page at once, as the control's accelerator translation
 // hands it over, so the page has it even when the window then keeps the key for itself. The
 // window's own key handler runs before GTK would pass the press on, hence the current event.
-bool CGtkWebView::TranslateAccelerator(const MSG& msg)
+bool CGtkWebView::TranslateAcceleratorKey(const MSG& msg)
 {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
         return false;
@@ -164,8 +164,8 @@ void CGtkWebView::SetBounds(const RECT& rect)
 {
     // A child window is clipped by its parent; a GTK child would grow the parent instead, so the
     // view keeps to the window's current size.
-    int width = rect.Width();
-    int height = rect.Height();
+    int width = RectWidth(rect);
+    int height = RectHeight(rect);
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(m_container));
     if (GTK_IS_WINDOW(top)) {
         int topWidth = 0;

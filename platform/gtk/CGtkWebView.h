@@ -29,7 +29,7 @@ public:
     void Stop() override;
     void SetBounds(const RECT& rect) override;
     std::string CurrentUrl() const override;
-    bool TranslateAccelerator(const MSG& msg) override;
+    bool TranslateAcceleratorKey(const MSG& msg) override;
     bool EvaluateScript(const std::string& script, std::string& result) override;
 
     // The bridge scheme's answer to one request of this view's pages: `path` names the kind of
@@ -65,7 +65,7 @@ private:
     bool m_noDocument = false;
     // The host's page for an HTTP error answer, shown once the engine has dropped the answer.
     std::string m_pageForAnswer;
-    // The key press last handed to the page by TranslateAccelerator, so that GTK's own delivery
+    // The key press last handed to the page by TranslateAcceleratorKey, so that GTK's own delivery
     // of the same press does not repeat it.
     struct OfferedKey {
         bool valid = false;

@@ -174,9 +174,9 @@ void CGtkWindow::SetBounds(const RECT& rect)
     GtkWindow* w = GTK_WINDOW(m_window);
     ApplyMinSize(rect);
     gtk_window_move(w, rect.left, rect.top);
-    if (rect.Width() > 0 && rect.Height() > 0) {
-        gtk_window_set_default_size(w, rect.Width(), rect.Height());
-        gtk_window_resize(w, rect.Width(), rect.Height());
+    if (RectWidth(rect) > 0 && RectHeight(rect) > 0) {
+        gtk_window_set_default_size(w, RectWidth(rect), RectHeight(rect));
+        gtk_window_resize(w, RectWidth(rect), RectHeight(rect));
     }
 }
 
@@ -238,7 +238,7 @@ void CGtkWindow::Invalidate(const RECT* rect)
     if (rect == nullptr)
         gtk_widget_queue_draw(m_window);
     else
-        gtk_widget_queue_draw_area(m_window, rect->left, rect->top, rect->Width(), rect->Height());
+        gtk_widget_queue_draw_area(m_window, rect->left, rect->top, RectWidth(*rect), RectHeight(*rect));
 }
 
 void CGtkWindow::PointerNow(int& x, int& y, guint32& time) const
@@ -318,8 +318,8 @@ void CGtkWindow::ApplyMinSize(const RECT& bounds)
     // screen) keeps its size and only cannot be dragged smaller still. Explicit hints also stop
     // GTK from taking the page's size as the window's minimum.
     GdkGeometry geometry{};
-    geometry.min_width = std::max(1, std::min(m_minTrack.cx, bounds.Width()));
-    geometry.min_height = std::max(1, std::min(m_minTrack.cy, bounds.Height()));
+    geometry.min_width = std::max(1, std::min(m_minTrack.cx, RectWidth(bounds)));
+    geometry.min_height = std::max(1, std::min(m_minTrack.cy, RectHeight(bounds)));
     // New hints make GTK configure the window again, which would cut short a resize under way.
     if (geometry.min_width == m_appliedMin.cx && geometry.min_height == m_appliedMin.cy)
         return;
@@ -409,7 +409,7 @@ gboolean CGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         if (me->m_wnd.IsWindow())
-            me->m_wnd.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(cr), 0);
+            me->m_wnd.SendMsg(WM_PAINT, reinterpret_cast<WPARAM>(cr), 0);
     }
     cairo_restore(cr);
     return FALSE;  // children draw over the skin
@@ -513,7 +513,7 @@ gboolean CGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self)
     if (hwnd == kNoWindow || me->Dispatch(WM_SYSKEYDOWN, VK_F4, 0))
         return TRUE;
     if (CWnd* wnd = CWnd::FromHandle(hwnd))
-        wnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        wnd->SendMsg(WM_SYSCOMMAND, SC_CLOSE, 0);
     return TRUE;
 }
 
@@ -525,7 +525,7 @@ gboolean CGtkWindow::OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gp
     gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
     const RECT now{x, y, x + event->width, y + event->height};
     const bool same = now.left == me->m_requested.left && now.top == me->m_requested.top &&
-                      now.Width() == me->m_requested.Width() && now.Height() == me->m_requested.Height();
+                      RectWidth(now) == RectWidth(me->m_requested) && RectHeight(now) == RectHeight(me->m_requested);
     if (me->m_pendingConfigures > 0) {
         // Configure events for positions the program set itself, possibly stale ones, are not
         // moves by the user.
@@ -536,7 +536,7 @@ gboolean CGtkWindow::OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gp
             // than its window is yet: now that the window has the size, they are placed again.
             if (me->m_wnd.IsWindow() && (event->width != me->m_configured.cx || event->height != me->m_configured.cy)) {
                 me->m_configured = {event->width, event->height};
-                me->m_wnd.SendMessage(WM_SIZE, me->m_wnd.IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                me->m_wnd.SendMsg(WM_SIZE, me->m_wnd.IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED,
                                       MakeLParam(event->width, event->height));
             }
         }

@@ -71,15 +71,15 @@ private:
     cairo_surface_t* m_layered = nullptr;
     int m_shapeWidth = -1;
     int m_shapeHeight = -1;
-    RECT m_bounds;
-    RECT m_requested;
+    RECT m_bounds{};
+    RECT m_requested{};
     // A move and a resize may each answer with a configure event, and a window manager may add a
     // synthetic one: up to this many after the program places the window are not the user's.
     static constexpr int kStaleConfigures = 3;
     int m_pendingConfigures = 0;
-    SIZE m_configured;  // the size of the last configure event
-    SIZE m_minTrack;
-    SIZE m_appliedMin;
+    SIZE m_configured{};  // the size of the last configure event
+    SIZE m_minTrack{};
+    SIZE m_appliedMin{};
     GtkWidget* m_toolTip = nullptr;
     GtkWidget* m_toolTipLabel = nullptr;
     bool m_captured = false;  // the pointer is held for this window while its left button is down

@@ -147,7 +147,7 @@ bool CHeadlessPlatform::FireNextDue(std::int64_t end)
     const auto [hwnd, id] = timer->first;
     timer->second.due = m_now + std::max<UINT>(timer->second.elapse, 1);
     if (CWnd* wnd = FromHandle(hwnd))
-        wnd->SendMessage(WM_TIMER, id, 0);
+        wnd->SendMsg(WM_TIMER, id, 0);
     return true;
 }
 
@@ -288,7 +288,7 @@ void CHeadlessPlatform::MinimiseByUser(CWnd& wnd, bool iconic)
 
 void CHeadlessPlatform::RequestClose(CWnd& wnd)
 {
-    wnd.SendMessage(WM_CLOSE);
+    wnd.SendMsg(WM_CLOSE);
     PumpMessages();
 }
 

@@ -22,7 +22,7 @@ void CHeadlessWebView::Navigate2(const std::string& url)
     m_navigations.push_back(url);
 }
 
-bool CHeadlessWebView::TranslateAccelerator(const MSG& msg)
+bool CHeadlessWebView::TranslateAcceleratorKey(const MSG& msg)
 {
     m_offeredKeys.push_back(static_cast<UINT>(msg.wParam));
     return false;

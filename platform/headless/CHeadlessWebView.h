@@ -27,7 +27,7 @@ public:
     }
     void SetBounds(const RECT& rect) override { m_rect = rect; }
     std::string CurrentUrl() const override { return m_url; }
-    bool TranslateAccelerator(const MSG& msg) override;
+    bool TranslateAcceleratorKey(const MSG& msg) override;
     bool EvaluateScript(const std::string& script, std::string& result) override { return false; }
 
     // The engine's side, played by the test.
@@ -71,7 +71,7 @@ private:
     std::vector<CHeadlessWebView*>& m_registry;
     IWebViewEvents* m_events;
     IWebViewHost* m_host = nullptr;
-    RECT m_rect;
+    RECT m_rect{};
     UINT m_id;
     bool m_silent = false;
     std::string m_url;

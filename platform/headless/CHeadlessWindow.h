@@ -68,7 +68,7 @@ public:
     INativeWindow* Owner() const { return m_owner; }
 
 private:
-    RECT m_bounds;
+    RECT m_bounds{};
     std::string m_title;
     std::size_t m_iconBytes = 0;
     bool m_visible = false;
@@ -80,7 +80,7 @@ private:
     int m_moveDrags = 0;
     std::vector<int> m_resizeEdges;
     std::optional<POINT> m_dragFrom;
-    SIZE m_minTrack;
+    SIZE m_minTrack{};
     std::string m_toolTip;
     bool m_toolTipVisible = false;
     int m_foregrounds = 0;

@@ -271,7 +271,7 @@ protected:
     {
         if (g_pMainWnd != nullptr) {
             g_pMainWnd->ExitRequested = 1;
-            g_pMainWnd->SendMessage(WM_CLOSE);
+            g_pMainWnd->SendMsg(WM_CLOSE);
         }
         delete s_app;
         s_app = nullptr;
@@ -302,7 +302,7 @@ protected:
     static void OpenSettings()
     {
         if (g_pMainWnd != nullptr)
-            g_pMainWnd->SendMessage(WM_COMMAND, ID_TRAY_SETTINGS, 0);
+            g_pMainWnd->SendMsg(WM_COMMAND, ID_TRAY_SETTINGS, 0);
     }
 
     static std::string EntryText()
@@ -411,7 +411,7 @@ TEST_F(LauncherDialogsE2e, SettingsChangeTheCloseBehaviourAndTheLoginEntry)
     EXPECT_FALSE(fs::exists(entryPath));
 
     // The close now hides the launcher into the tray instead of ending the program.
-    g_pMainWnd->SendMessage(WM_CLOSE);
+    g_pMainWnd->SendMsg(WM_CLOSE);
     ASSERT_NE(g_pMainWnd, nullptr);
     EXPECT_TRUE(WaitFor([] { return MappedWindow("OrvelVelmoor").empty(); }, 10)) << (Screenshot("launcher-hidden"), "");
     g_pMainWnd->ShowWindow(SW_SHOW);

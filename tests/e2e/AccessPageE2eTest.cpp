@@ -37,7 +37,7 @@ protected:
     {
         if (g_pMainWnd != nullptr) {
             g_pMainWnd->ExitRequested = 1;
-            g_pMainWnd->SendMessage(WM_CLOSE);
+            g_pMainWnd->SendMsg(WM_CLOSE);
         }
     }
 
@@ -61,7 +61,7 @@ protected:
                        Page().CurrentUrl().find("/game/s/wdAccess/") != std::string::npos &&
                        Eval("document.readyState") == "complete";
             });
-            g_pMainWnd->PostMessage(WM_GAME_EXIT);  // back to the launcher, which reloads the page
+            g_pMainWnd->PostMsg(WM_GAME_EXIT);  // back to the launcher, which reloads the page
             WaitFor([] { return g_pMainWnd->GameWindow == nullptr && g_pMainWnd->IsWindowVisible(); });
         }
     }
@@ -87,7 +87,7 @@ protected:
     // A real click of `button` on the page, as the user's mouse makes it.
     void ClickOnPage(int button)
     {
-        RECT r;
+        RECT r{};
         Dialog().GetWindowRect(r);
         GdkDisplay* display = gdk_display_get_default();
         GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
@@ -103,13 +103,13 @@ protected:
 
 TEST_F(AccessPageE2e, AccessPageShowsOverTheLaunchersWebArea)
 {
-    RECT launcher;
-    RECT dialog;
+    RECT launcher{};
+    RECT dialog{};
     g_pMainWnd->GetWindowRect(launcher);
     Dialog().GetWindowRect(dialog);
     EXPECT_EQ(dialog.left, launcher.left + g_pMainWnd->WebArea.left);
     EXPECT_EQ(dialog.top, launcher.top + g_pMainWnd->WebArea.top);
-    EXPECT_EQ(dialog.Width(), g_pMainWnd->WebArea.Width());
+    EXPECT_EQ(RectWidth(dialog), RectWidth(g_pMainWnd->WebArea));
     EXPECT_EQ(Page().CurrentUrl(), g_desktop.PortalOrigin() + "/game/s/wdAccess/?name=tavu&uid=&suid=");
     EXPECT_EQ(g_pMainWnd->PageLoadPending, 0);
     EXPECT_NE(Eval("document.getElementById('status').textContent").find("接口版本 1"), std::string::npos)
@@ -169,7 +169,7 @@ TEST_F(AccessPageE2e, ExternalTakesEveryArgumentWithoutThrowing)
 TEST_F(AccessPageE2e, RightClickShowsNoMenu)
 {
     Eval("window.__menus=0;document.addEventListener('contextmenu',function(){window.__menus++;});1");
-    RECT r;
+    RECT r{};
     Dialog().GetWindowRect(r);
     GdkDisplay* display = gdk_display_get_default();
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));

@@ -51,7 +51,7 @@ protected:
     {
         if (g_pMainWnd != nullptr) {
             g_pMainWnd->ExitRequested = 1;
-            g_pMainWnd->SendMessage(WM_CLOSE);
+            g_pMainWnd->SendMsg(WM_CLOSE);
         }
     }
 
@@ -151,7 +151,7 @@ TEST_F(ErrorPageE2e, TheGameWindowShowsTheErrorPageAndGetsTheGameBack)
         << "the game page comes back by itself";
     SaveScreenshot("game-page-back");
 
-    g_pMainWnd->PostMessage(WM_GAME_EXIT);
+    g_pMainWnd->PostMsg(WM_GAME_EXIT);
     WaitFor([] { return Game() == nullptr; });
 }
 

@@ -40,7 +40,7 @@ protected:
     {
         if (g_pMainWnd != nullptr) {
             g_pMainWnd->ExitRequested = 1;
-            g_pMainWnd->SendMessage(WM_CLOSE);
+            g_pMainWnd->SendMsg(WM_CLOSE);
         }
     }
 
@@ -124,12 +124,12 @@ TEST_F(GameWindowE2e, PlayingTheGame)
     CVavedGame* game = Game();
 
     // The first game window opens maximised over the work area (the whole screen here).
-    RECT r;
+    RECT r{};
     game->GetWindowRect(r);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
-    EXPECT_EQ(r.Width(), 1920);
-    EXPECT_EQ(r.Height(), 1080);
+    EXPECT_EQ(RectWidth(r), 1920);
+    EXPECT_EQ(RectHeight(r), 1080);
     EXPECT_EQ(g_pMainWnd->MaximisedGame, 1);
     ASSERT_TRUE(WaitFor([] { return CaptionInk() > 20; })) << "the caption is drawn";
     WaitFor([] { return false; }, 3);  // the game page's first frames
@@ -144,8 +144,8 @@ TEST_F(GameWindowE2e, PlayingTheGame)
     game->GetWindowRect(r);
     EXPECT_EQ(r.left, 310);
     EXPECT_EQ(r.top, 111);
-    EXPECT_EQ(r.Width(), 1300);
-    EXPECT_EQ(r.Height(), 820);
+    EXPECT_EQ(RectWidth(r), 1300);
+    EXPECT_EQ(RectHeight(r), 820);
     Pointer("", {600, 400});
     Shot("game-normal");
 
@@ -215,7 +215,7 @@ TEST_F(GameWindowE2e, PlayingTheGame)
     OpenGame("2", "S2");
     EXPECT_EQ(Game(), before);
     EXPECT_FALSE(g_pMainWnd->IsWindowVisible());
-    g_pMainWnd->PostMessage(WM_GAME_EXIT);
+    g_pMainWnd->PostMsg(WM_GAME_EXIT);
     ASSERT_TRUE(WaitFor([] { return Game() == nullptr && g_pMainWnd->IsWindowVisible(); }));
     EXPECT_EQ(g_pMainWnd->MaximisedGame, 0) << "remembered for the next game window";
 }

@@ -116,7 +116,7 @@ protected:
     {
         if (g_pMainWnd != nullptr) {
             g_pMainWnd->ExitRequested = 1;
-            g_pMainWnd->SendMessage(WM_CLOSE);
+            g_pMainWnd->SendMsg(WM_CLOSE);
         }
     }
 
@@ -186,7 +186,7 @@ protected:
         std::vector<unsigned> out;
         auto* native = dynamic_cast<CGtkWindow*>(Game()->Native());
         GdkWindow* window = gtk_widget_get_window(native->Widget());
-        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, r.left, r.top, r.Width(), r.Height());
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, r.left, r.top, RectWidth(r), RectHeight(r));
         if (pixbuf == nullptr)
             return out;
         const int channels = gdk_pixbuf_get_n_channels(pixbuf);
@@ -237,10 +237,10 @@ TEST_F(CustomerServiceE2e, ChatWithAnAgentFromTheGameWindow)
     Eval(AccessPage(), "window.external.WD_JAPI('OpenGame', '" + Origin() + "/game/play/?sid=1|x|S1 永夜王城'); 1");
     ASSERT_TRUE(WaitFor([] { return Game() != nullptr && Game()->IsWindowVisible(); }));
     WaitFor([] { return false; }, 2);  // the game page's first frames
-    EXPECT_EQ(Game()->Layout().rects[kVipBadge].Width(), 0) << "no badge before a record";
-    RECT window;
+    EXPECT_EQ(RectWidth(Game()->Layout().rects[kVipBadge]), 0) << "no badge before a record";
+    RECT window{};
     Game()->GetWindowRect(window);
-    const int width = window.Width();
+    const int width = RectWidth(window);
     const RECT titleBar{0, 0, width, kTitleBarHeight};
     const std::vector<unsigned> before = Pixels(titleBar);
     ASSERT_EQ(before.size(), static_cast<std::size_t>(width * kTitleBarHeight));
@@ -248,9 +248,9 @@ TEST_F(CustomerServiceE2e, ChatWithAnAgentFromTheGameWindow)
     // The access page hands over the record: the badge appears and the heartbeat starts at once.
     const std::string showIM = "window.external.WD_JAPI('ShowIM', '" + std::string(kUserRecord) + "'); 1";
     ASSERT_EQ(Eval(AccessPage(), showIM), "1");
-    ASSERT_TRUE(WaitFor([] { return Game()->Layout().rects[kVipBadge].Width() > 0; })) << "the badge is placed";
+    ASSERT_TRUE(WaitFor([] { return RectWidth(Game()->Layout().rects[kVipBadge]) > 0; })) << "the badge is placed";
     const RECT badge = Game()->Layout().rects[kVipBadge];
-    EXPECT_GT(badge.Height(), 0);
+    EXPECT_GT(RectHeight(badge), 0);
     auto badgeChanged = [&] {
         const std::vector<unsigned> now = Pixels(titleBar);
         if (now.size() != before.size())
@@ -265,7 +265,7 @@ TEST_F(CustomerServiceE2e, ChatWithAnAgentFromTheGameWindow)
         }
         return Changed(was, is);
     };
-    EXPECT_TRUE(WaitFor([&] { return badgeChanged() > badge.Width() * badge.Height() / 4; })) << "the badge is drawn";
+    EXPECT_TRUE(WaitFor([&] { return badgeChanged() > RectWidth(badge) * RectHeight(badge) / 4; })) << "the badge is drawn";
     Shot("service-badge");
     EXPECT_TRUE(WaitFor([] { return Heartbeats() >= 1; })) << "the first heartbeat goes out at once";
     ASSERT_TRUE(WaitFor([] { return Heartbeats() >= 2; }, 60)) << "the portal's \"1\" keeps it going";

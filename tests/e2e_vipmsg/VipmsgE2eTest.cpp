@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         if (notice) {
-            notice->SendMessage(WM_CLOSE);
+            notice->SendMsg(WM_CLOSE);
             notice.reset();
         }
         owner.DestroyWindow();
@@ -182,7 +182,7 @@ TEST_F(VipmsgE2e, ChatPageDrivesTheHeaderAndClosesThroughTheOwner)
 {
     notice = std::make_unique<CVipmsgWnd>(owner, g_desktop.PortalOrigin() + "/kefu/", true);
     ASSERT_TRUE(WaitFor([&] { return notice->IsWindowVisible(); }, 60)) << "shows itself once the page has loaded";
-    RECT r;
+    RECT r{};
     notice->GetWindowRect(r);
     EXPECT_EQ(r.left, 100 + (1300 - 831) / 2);
     EXPECT_EQ(r.top, 100 + (820 - 673) / 2);
@@ -251,7 +251,7 @@ TEST_F(VipmsgE2e, UnderAWindowManagerItStaysAboveItsOwner)
     owner.SetForegroundWindow();
     WaitFor([] { return false; }, 1);
     EXPECT_TRUE(StackedAbove(*notice, owner)) << "raising the owner keeps it above: " << Stacking();
-    RECT r;
+    RECT r{};
     notice->GetWindowRect(r);
     EXPECT_EQ(r.left, 100 + (1300 - 831) / 2) << "placed where the program put it";
     EXPECT_EQ(r.top, 100 + (820 - 673) / 2);

@@ -46,9 +46,9 @@ TEST_F(CustomerService, TextsWithoutARecordAreIgnored)
         EXPECT_FALSE(game->HasUserRecord()) << text;
     }
     EXPECT_TRUE(plugin.Calls().empty());
-    EXPECT_EQ(game->Layout().rects[kVipBadge].Width(), 0);
+    EXPECT_EQ(RectWidth(game->Layout().rects[kVipBadge]), 0);
     game->MoveWindow(310, 111, 1200, 800);
-    EXPECT_EQ(game->Layout().rects[kVipBadge].Width(), 0) << "no record, no badge after a resize";
+    EXPECT_EQ(RectWidth(game->Layout().rects[kVipBadge]), 0) << "no record, no badge after a resize";
     EXPECT_EQ(service->workers, 0);
 }
 
@@ -63,7 +63,7 @@ TEST_F(CustomerService, ARecordRegistersThePlayerShowsTheBadgeAndStartsTheHeartb
     EXPECT_EQ(plugin.Calls(), expected);
     const RECT badge = game->Layout().rects[kVipBadge];
     EXPECT_EQ(badge.left, 1300 - 471);
-    EXPECT_EQ(badge.Width(), 75);
+    EXPECT_EQ(RectWidth(badge), 75);
     EXPECT_EQ(game->Layout().dragBand.right, badge.left - 5);
     EXPECT_FALSE(service->flashing);
 
@@ -133,7 +133,7 @@ TEST_F(CustomerService, APlugInThatCannotServeShowsTheBadgeOnlyAfterAResize)
         Open();
         const std::size_t boxes = platform->ShownBoxes().size();
         game->SetVipInfo(kRecord);
-        EXPECT_EQ(game->Layout().rects[kVipBadge].Width() > 0, c.badgeAtOnce);
+        EXPECT_EQ(RectWidth(game->Layout().rects[kVipBadge]) > 0, c.badgeAtOnce);
         EXPECT_EQ(platform->ShownBoxes().size() - boxes, static_cast<std::size_t>(c.boxesAtRecord));
         game->MoveWindow(310, 111, 1200, 800);
         EXPECT_EQ(game->Layout().rects[kVipBadge].left, 1200 - 471) << "placed by the resize";
@@ -146,7 +146,7 @@ TEST_F(CustomerService, APlugInThatCannotServeShowsTheBadgeOnlyAfterAResize)
         }
         EXPECT_EQ(game->NoticeWindow(), nullptr) << "nothing else happens";
         EXPECT_TRUE(CallsOf(plugin, "setlnk").empty());
-        game->SendMessage(WM_CLOSE);
+        game->SendMsg(WM_CLOSE);
         game.reset();
         WaitForWorkers();
     }
@@ -178,7 +178,7 @@ TEST_F(CustomerService, ANotificationFetchesTheLinkAndFlashesUntilTheNoticeWindo
     game->NoticeWindow()->OnDialogBoxTopInfo("小美|离开|");
     EXPECT_FALSE(service->flashing) << "an agent reported offline stops it";
 
-    game->PostMessage(WM_VIP_CLOSED);
+    game->PostMsg(WM_VIP_CLOSED);
     platform->PumpMessages();
     EXPECT_EQ(game->NoticeWindow(), nullptr);
     EXPECT_FALSE(service->flashing);
@@ -216,7 +216,7 @@ TEST_F(CustomerService, AFirstClickFetchesTheLinkForThePlayer)
         if (c.window) {
             EXPECT_FALSE(game->NoticeWindow()->IsWindowVisible()) << "it shows itself once its page has loaded";
         }
-        game->SendMessage(WM_CLOSE);
+        game->SendMsg(WM_CLOSE);
         game.reset();
         WaitForWorkers();
     }
@@ -249,7 +249,7 @@ TEST_F(CustomerService, HeartbeatRepeatsAfterAMinuteOnlyWhileThePortalAnswersOne
             ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 2; }));
             EXPECT_EQ(Heartbeats() - before, 2u);
         }
-        game->SendMessage(WM_CLOSE);
+        game->SendMsg(WM_CLOSE);
         game.reset();
         sleeper.Release();
         WaitForWorkers();
@@ -277,7 +277,7 @@ TEST_F(CustomerService, AfterTheNoticeWindowClosedNoHeartbeatRunsAgain)
     Open();
     game->SetVipInfo(kRecord);
     ASSERT_TRUE(PumpUntil([&] { return sleeper.Long().size() == 1; }));
-    game->PostMessage(WM_VIP_CLOSED);
+    game->PostMsg(WM_VIP_CLOSED);
     platform->PumpMessages();
     sleeper.Release();
     WaitForWorkers();
@@ -309,7 +309,7 @@ TEST_F(CustomerService, ClosingWhileWorkersAndTheCallbackRunIsSafe)
     });
     ASSERT_TRUE(PumpUntil([&] { return game->NoticeWindow() != nullptr; }));
     const HWND closed = game->GetSafeHwnd();
-    game->SendMessage(WM_CLOSE);
+    game->SendMsg(WM_CLOSE);
     game.reset();
     EXPECT_EQ(platform->FromHandle(closed), nullptr);
     platform->PumpMessages();  // what the workers posted meanwhile is dropped

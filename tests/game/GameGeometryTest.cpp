@@ -8,8 +8,8 @@ namespace {
 TEST(GameGeometry, OpeningPlacementOnTheMonitor)
 {
     struct Case {
-        RECT monitor;
-        RECT window;
+        RECT monitor{};
+        RECT window{};
     };
     const Case cases[] = {
         {{0, 0, 1280, 800}, {0, 21, 1280, 741}},
@@ -32,7 +32,7 @@ TEST(GameGeometry, TitleBarLayoutAt1300)
     const TitleBarLayout l = LayoutTitleBar(1300, DefaultTitleBarStateSizes(), false);
     struct Case {
         GameElement element;
-        RECT rect;
+        RECT rect{};
     };
     const Case cases[] = {
         {kPay, {909, 9, 984, 31}},       {kServer, {989, 9, 1054, 31}},   {kClearCache, {1059, 9, 1134, 31}},
@@ -61,7 +61,7 @@ TEST(GameGeometry, BorderBandsCornersFirst)
     constexpr int cw = 1300;
     constexpr int ch = 820;
     struct Case {
-        POINT p;
+        POINT p{};
         int hit;
     };
     const Case cases[] = {

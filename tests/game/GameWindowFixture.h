@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         if (game) {
-            game->SendMessage(WM_CLOSE);
+            game->SendMsg(WM_CLOSE);
             game.reset();
         }
         WaitForClearing();
@@ -83,7 +83,7 @@ protected:
     CHeadlessWebView* GameView() const { return platform->WebView(CVavedGame::kBrowserId); }
     RECT Bounds() const
     {
-        RECT r;
+        RECT r{};
         game->GetWindowRect(r);
         return r;
     }

@@ -15,9 +15,9 @@ TEST_F(GameWindow, OpensOnThePrimaryMonitorWithTheGameBelowTheTitleBar)
     const RECT r = Bounds();
     EXPECT_EQ(r.left, 310);
     EXPECT_EQ(r.top, 111);
-    EXPECT_EQ(r.Width(), 1300);
-    EXPECT_EQ(r.Height(), 820);
-    EXPECT_EQ(game->GetWindowText(), "OrvelVelmoor");
+    EXPECT_EQ(RectWidth(r), 1300);
+    EXPECT_EQ(RectHeight(r), 820);
+    EXPECT_EQ(game->GetWindowTitle(), "OrvelVelmoor");
     EXPECT_EQ(g_pGameWnd, game.get());
     EXPECT_EQ(Native().MinTrackSize().cx, 1050);
     EXPECT_EQ(Native().MinTrackSize().cy, 700);
@@ -32,7 +32,7 @@ TEST_F(GameWindow, OpensOnThePrimaryMonitorWithTheGameBelowTheTitleBar)
     EXPECT_EQ(view->Navigations()[0], gameUrl);
     EXPECT_FALSE(view->ScriptCall("WD_JAPI", {"getApiVersion"})) << "game pages have no window.external";
 
-    game->SendMessage(WM_CLOSE);
+    game->SendMsg(WM_CLOSE);
     EXPECT_EQ(g_pGameWnd, nullptr);
     EXPECT_EQ(GameView(), nullptr) << "the browser goes with the window";
 }
@@ -97,7 +97,7 @@ TEST_F(GameWindow, ThreeStateButtonsActOnlyOnAnUnbrokenPress)
             }
             Up(In(b.element));
             EXPECT_EQ(b.acted(*this, boxes), path.acts) << b.element << ": " << path.what;
-            game->SendMessage(WM_CLOSE);
+            game->SendMsg(WM_CLOSE);
             game.reset();
             maximisedGame = 0;
         }
@@ -169,8 +169,8 @@ void ExpectFrame(const Picture& picture, const RECT& button, int imageId, bool s
 {
     CSkinImage image;
     ASSERT_TRUE(LoadPngImage(imageId, image));
-    const int w = button.Width();
-    const int h = button.Height();
+    const int w = RectWidth(button);
+    const int h = RectHeight(button);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             auto frame = [&](int f) {
@@ -260,11 +260,11 @@ TEST_F(GameWindow, LeavingTheGameAsksFirst)
         Click(e);
         EXPECT_EQ(launcher.gameExits, 1) << e;
         launcher.gameExits = 0;
-        game->SendMessage(WM_CLOSE);
+        game->SendMsg(WM_CLOSE);
         game.reset();
     }
     Open();
-    game->SendMessage(WM_SYSCOMMAND, SC_CLOSE);  // the window manager's close
+    game->SendMsg(WM_SYSCOMMAND, SC_CLOSE);  // the window manager's close
     platform->PumpMessages();
     EXPECT_EQ(launcher.gameExits, 1);
     EXPECT_TRUE(game->IsWindow()) << "the launcher closes it";
@@ -288,7 +288,7 @@ TEST_F(GameWindow, MaximiseCoversTheWorkAreaAndRestoreComesBack)
     EXPECT_EQ(maximisedGame, 0);
     r = Bounds();
     EXPECT_EQ(r.left, 310);
-    EXPECT_EQ(r.Height(), 820);
+    EXPECT_EQ(RectHeight(r), 820);
 
     platform->LButtonDblClk(*game, 400, 15);
     EXPECT_EQ(maximisedGame, 1) << "double click in the drag band";
@@ -321,7 +321,7 @@ TEST_F(GameWindow, DragsAndResizesOnlyWhileNotMaximised)
     Up({420, 45});
 
     struct Edge {
-        POINT at;
+        POINT at{};
         Cursor cursor;
         int edge;
     };

@@ -26,12 +26,12 @@ TEST_F(PayPanel, ShowsItselfOverTheGameOnceItsPageHasLoadedAndClosesOnRequest)
     EXPECT_FALSE(pay->IsWindowVisible()) << "hidden until its page has loaded";
     EXPECT_EQ(pay->GetOwner(), game->GetSafeHwnd()) << "kept above the game window only";
     EXPECT_TRUE(pay->GetExStyle() & WS_EX_TOOLWINDOW);
-    RECT r;
+    RECT r{};
     pay->GetWindowRect(r);
     EXPECT_EQ(r.left, 310 + 1300 - 400);
     EXPECT_EQ(r.top, 111 + 40);
-    EXPECT_EQ(r.Width(), 238);
-    EXPECT_EQ(r.Height(), 270);
+    EXPECT_EQ(RectWidth(r), 238);
+    EXPECT_EQ(RectHeight(r), 270);
     CHeadlessWebView* view = platform->WebView(CPayWnd::kBrowserId);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Navigations().front(), payUrl);
@@ -103,7 +103,7 @@ TEST_F(CacheClearing, ClosingTheWindowWhileClearingIsSafe)
 {
     Open();
     Click(kClearCache);
-    game->SendMessage(WM_CLOSE);
+    game->SendMsg(WM_CLOSE);
     game.reset();
     WaitForClearing();
     EXPECT_EQ(platform->ShownBoxes().size(), 1u) << "the clearing still finishes and says so";

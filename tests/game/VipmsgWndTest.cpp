@@ -64,8 +64,8 @@ protected:
 TEST_F(VipmsgWindow, OpensHiddenCentredOnItsOwnerWithThePageBelowTheTitleBar)
 {
     struct Case {
-        RECT owner;
-        RECT expected;
+        RECT owner{};
+        RECT expected{};
     };
     const Case cases[] = {
         {kGameRect, {544, 184, 544 + 831, 184 + 673}},
@@ -74,14 +74,14 @@ TEST_F(VipmsgWindow, OpensHiddenCentredOnItsOwnerWithThePageBelowTheTitleBar)
         {{100, 100, 900, 700}, {100 - 15, 100 - 36, 100 - 15 + 831, 100 - 36 + 673}},  // a smaller owner: overhung evenly
     };
     for (const Case& c : cases) {
-        game.MoveWindow(c.owner.left, c.owner.top, c.owner.Width(), c.owner.Height());
+        game.MoveWindow(c.owner.left, c.owner.top, RectWidth(c.owner), RectHeight(c.owner));
         Open();
-        RECT r;
+        RECT r{};
         notice->GetWindowRect(r);
         EXPECT_EQ(r.left, c.expected.left);
         EXPECT_EQ(r.top, c.expected.top);
-        EXPECT_EQ(r.Width(), 831);
-        EXPECT_EQ(r.Height(), 673);
+        EXPECT_EQ(RectWidth(r), 831);
+        EXPECT_EQ(RectHeight(r), 673);
         notice.reset();
     }
 
@@ -101,7 +101,7 @@ TEST_F(VipmsgWindow, OpensHiddenCentredOnItsOwnerWithThePageBelowTheTitleBar)
     ASSERT_EQ(view->Navigations().size(), 1u);
     EXPECT_EQ(view->Navigations()[0], kPageUrl);
 
-    notice->SendMessage(WM_CLOSE);
+    notice->SendMsg(WM_CLOSE);
     EXPECT_EQ(View(), nullptr) << "the browser goes with the window";
     notice.reset();
 }
@@ -111,7 +111,7 @@ TEST_F(VipmsgWindow, CloseButtonFollowsPressMoveAndRelease)
     enum Action { Move, Down, Up };
     struct Step {
         Action action;
-        POINT at;
+        POINT at{};
         int state;    // the button's state afterwards
         int closes;   // WM_VIP_CLOSED posted so far
         int drags;    // window drags started so far
@@ -194,9 +194,9 @@ void ExpectCloseFrame(const Picture& picture, const RECT& button, int want)
     CSkinImage strip;
     ASSERT_TRUE(LoadPngImage(155, strip));
     constexpr int kFrames = 3;
-    const int h = button.Height();
+    const int h = RectHeight(button);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < button.Width(); ++x) {
+        for (int x = 0; x < RectWidth(button); ++x) {
             const std::uint32_t wanted = Picture::Pixel(strip.Surface(), x, want * h + y);
             bool distinct = (wanted >> 24) == 0xFF;
             for (int f = 0; f < kFrames && distinct; ++f)

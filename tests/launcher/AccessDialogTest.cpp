@@ -68,12 +68,12 @@ TEST_F(AccessDialog, FirstCompletedLoadWithADocumentShowsItOverTheWebArea)
     view->FireLoad(Home());
     EXPECT_TRUE(Dialog().IsWindowVisible());
     EXPECT_EQ(launcher->PageLoadPending, 0);
-    RECT r;
+    RECT r{};
     Dialog().GetWindowRect(r);
     EXPECT_EQ(r.left, 100 + launcher->WebArea.left);
     EXPECT_EQ(r.top, 50 + launcher->WebArea.top);
-    EXPECT_EQ(view->Bounds().Width(), r.Width()) << "the page fills the dialog";
-    EXPECT_EQ(view->Bounds().Height(), r.Height());
+    EXPECT_EQ(RectWidth(view->Bounds()), RectWidth(r)) << "the page fills the dialog";
+    EXPECT_EQ(RectHeight(view->Bounds()), RectHeight(r));
 }
 
 TEST_F(AccessDialog, FirstLoadOverAHiddenLauncherWaitsForTheLauncher)
@@ -240,7 +240,7 @@ TEST_F(AccessDialog, AltF4AsksBeforeClosingTheLauncher)
 TEST_F(AccessDialog, ReturningFromTheGameRefreshesThePage)
 {
     ASSERT_TRUE(view->ScriptCall("WD_JAPI", {"OpenGame", "http://g|1|S"}));
-    launcher->PostMessage(WM_GAME_EXIT);
+    launcher->PostMsg(WM_GAME_EXIT);
     platform->PumpMessages();
     EXPECT_EQ(view->Refreshes(), 1);
     EXPECT_TRUE(launcher->IsWindowVisible());

@@ -134,7 +134,7 @@ TEST_F(BossKeyDialog, OkMovesTheBossKeyAndTheCloseSavesIt)
     EXPECT_FALSE(launcher->IsWindowVisible()) << "the new key hides the launcher";
     EXPECT_NE(Setting("hotkey"), std::to_string(kCtrlShiftB)) << "saved only at the real close";
     launcher->ExitRequested = 1;
-    launcher->SendMessage(WM_CLOSE);
+    launcher->SendMsg(WM_CLOSE);
     ASSERT_TRUE(Closed());
     EXPECT_EQ(Setting("hotkey"), std::to_string(kCtrlShiftB));
     EXPECT_EQ(Setting("hotName"), "Ctrl + Shift + B");
@@ -188,7 +188,7 @@ TEST_F(BossKeyDialog, AnEmptyFieldMeansNoBossKey)
     EXPECT_EQ(launcher->HotKeyName, "无");
     EXPECT_EQ(platform->RegisteredHotKeyCount(), 0u);
     launcher->ExitRequested = 1;
-    launcher->SendMessage(WM_CLOSE);
+    launcher->SendMsg(WM_CLOSE);
     EXPECT_EQ(Setting("hotkey"), "-1");
 }
 
@@ -211,7 +211,7 @@ TEST_F(BossKeyDialog, CloseBoxActsOnlyWhenHoveredAndNeverChangesTheKey)
     for (const Case& c : cases) {
         EXPECT_FALSE(RunDialog([&](CBosskey& d) {
             Type(d, 'B', MOD_CONTROL);
-            d.SendMessage(WM_LBUTTONUP, 0, MakeLParam(d.CloseRect().left + 5, 5));
+            d.SendMsg(WM_LBUTTONUP, 0, MakeLParam(d.CloseRect().left + 5, 5));
             c.close(*platform, d);
         })) << c.name;
         EXPECT_EQ(launcher->HotKey, 121u) << c.name;
@@ -230,10 +230,10 @@ TEST_F(BossKeyDialog, HoverDragAndPlaceOverTheGameWindow)
     RunDialog(
         [&](CBosskey& d) {
             EXPECT_EQ(d.GetOwner(), game.GetSafeHwnd());
-            RECT r;
+            RECT r{};
             d.GetWindowRect(r);
-            EXPECT_EQ(r.Width(), CBosskey::kWidth);
-            EXPECT_EQ(r.Height(), CBosskey::kHeight);
+            EXPECT_EQ(RectWidth(r), CBosskey::kWidth);
+            EXPECT_EQ(RectHeight(r), CBosskey::kHeight);
             EXPECT_EQ(r.left, 100 + (1000 - CBosskey::kWidth) / 2);
             EXPECT_EQ(r.top, 50 + (700 - CBosskey::kHeight) / 2);
             platform->MouseMove(d, d.CloseRect().left + 2, 2);
@@ -259,12 +259,12 @@ TEST_F(BossKeyDialog, ALauncherThatEndsWhileTheDialogIsUpIsLeftAlone)
     EXPECT_TRUE(RunDialog([&](CBosskey& d) {
         Type(d, 'B', MOD_CONTROL | MOD_SHIFT);
         launcher->ExitRequested = 1;
-        launcher->SendMessage(WM_CLOSE);
+        launcher->SendMsg(WM_CLOSE);
         ASSERT_TRUE(Closed());
         // The dialog goes with its owner; a release that still arrives reaches no window and
         // registers nothing for a launcher that is gone.
         EXPECT_FALSE(d.IsWindow());
-        d.SendMessage(WM_LBUTTONUP, 0, MakeLParam(d.OkRect().left + 5, d.OkRect().top + 5));
+        d.SendMsg(WM_LBUTTONUP, 0, MakeLParam(d.OkRect().left + 5, d.OkRect().top + 5));
     })) << "ended without an answer";
     launcher = nullptr;
     EXPECT_EQ(platform->RegisteredHotKeyCount(), 0u);
@@ -353,7 +353,7 @@ TEST_F(BossKeyDialog, TheGameWindowsButtonOpensItOverTheGame)
     Open();
     launcher->GameUrl = "http://127.0.0.1:9/game/play/";
     launcher->ServerName = "Server A";
-    launcher->SendMessage(WM_GAME_OPEN);
+    launcher->SendMsg(WM_GAME_OPEN);
     ASSERT_NE(launcher->GameWindow, nullptr);
     CVavedGame& game = *launcher->GameWindow;
     const RECT& button = game.Layout().rects[kBossKey];

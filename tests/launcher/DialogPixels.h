@@ -45,7 +45,7 @@ public:
     void PaintOf(CWnd& wnd)
     {
         cairo_t* cr = cairo_create(m_surface);
-        wnd.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(cr), 0);
+        wnd.SendMsg(WM_PAINT, reinterpret_cast<WPARAM>(cr), 0);
         cairo_destroy(cr);
         cairo_surface_flush(m_surface);
     }
@@ -91,7 +91,7 @@ int StackedFrameMismatches(const Picture& painted, const RECT& button, int image
     const int frameHeight = image.Height() / frames;
     Picture expected(cairo_image_surface_get_width(painted.Surface()), cairo_image_surface_get_height(painted.Surface()));
     expected.CopyAndDraw(painted, [&](cairo_t* cr) {
-        cairo_rectangle(cr, button.left, button.top, button.Width(), button.Height());
+        cairo_rectangle(cr, button.left, button.top, RectWidth(button), RectHeight(button));
         cairo_clip(cr);
         under(cr);
         cairo_rectangle(cr, button.left, button.top, image.Width(), frameHeight);

@@ -60,7 +60,7 @@ TEST_F(LaterStart, AnOpenGameWindowIsRestoredInsteadOfTheLauncher)
 {
     Open();
     launcher->GameUrl = "http://127.0.0.1:9/game/play/";
-    launcher->SendMessage(WM_GAME_OPEN);
+    launcher->SendMsg(WM_GAME_OPEN);
     ASSERT_NE(launcher->GameWindow, nullptr);
     launcher->GameWindow->ShowWindow(SW_MINIMIZE);
     CKestrel::OnLaterStart("ns");

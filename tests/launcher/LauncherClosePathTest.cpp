@@ -46,7 +46,7 @@ TEST_F(LauncherClosePath, ObeysCloseTypeAndTheExitRequest)
         switch (c.way) {
         case Way::CloseButton: ClickClose(); break;
         case Way::AltF4: platform->KeyDown(*launcher, VK_F4, true); break;
-        case Way::TrayExit: launcher->SendMessage(WM_COMMAND, 40007); break;
+        case Way::TrayExit: launcher->SendMsg(WM_COMMAND, 40007); break;
         }
         ASSERT_EQ(platform->ShownBoxes().size(), c.prompted ? 1u : 0u);
         if (c.prompted) {
@@ -82,7 +82,7 @@ TEST_F(LauncherClosePath, ClosingTheMainWindowEndsTheMessageLoop)
 {
     Open();
     platform->SetMainWindow(launcher->GetSafeHwnd());
-    launcher->SendMessage(WM_COMMAND, 40007);
+    launcher->SendMsg(WM_COMMAND, 40007);
     EXPECT_TRUE(Closed());
     EXPECT_TRUE(platform->QuitRequested());
 }
@@ -92,7 +92,7 @@ TEST_F(LauncherClosePath, HiddenStartClosesWithoutEverMakingTheAccessDialog)
     Open(CMainWnd::kStartHidden);
     EXPECT_FALSE(launcher->IsWindowVisible());
     EXPECT_EQ(launcher->AccessDialog, nullptr);
-    launcher->SendMessage(WM_COMMAND, 40007);
+    launcher->SendMsg(WM_COMMAND, 40007);
     EXPECT_TRUE(Closed());
 }
 
@@ -108,7 +108,7 @@ TEST_F(LauncherEarlyClose, ClosingBeforeTheAccessPageIsMadeLeavesNothingBehind)
 {
     launcher = new CMainWnd(CMainWnd::kStartNormal, ModuleFolder());  // no message loop round yet
     EXPECT_EQ(launcher->AccessDialog, nullptr);
-    launcher->SendMessage(WM_COMMAND, 40007);
+    launcher->SendMsg(WM_COMMAND, 40007);
     ASSERT_TRUE(Closed());
     platform->PumpMessages();  // the pending creation finds no launcher and does nothing
     launcher = nullptr;

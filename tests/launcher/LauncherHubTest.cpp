@@ -50,7 +50,7 @@ TEST_F(LauncherHub, GameOpenHidesTheLauncherAndReusesAnOpenGame)
     Open();
     launcher->GameUrl = "http://127.0.0.1:9/game/play/";
     launcher->ServerName = "Server A";
-    launcher->SendMessage(WM_GAME_OPEN);
+    launcher->SendMsg(WM_GAME_OPEN);
     ASSERT_NE(launcher->GameWindow, nullptr);
     CVavedGame* game = launcher->GameWindow.get();
     EXPECT_TRUE(game->IsWindowVisible());
@@ -58,7 +58,7 @@ TEST_F(LauncherHub, GameOpenHidesTheLauncherAndReusesAnOpenGame)
     EXPECT_FALSE(launcher->IsWindowVisible());
 
     launcher->ShowWindow(SW_SHOW);
-    launcher->SendMessage(WM_GAME_OPEN);
+    launcher->SendMsg(WM_GAME_OPEN);
     EXPECT_EQ(launcher->GameWindow.get(), game);
     EXPECT_FALSE(launcher->IsWindowVisible());
 
@@ -69,7 +69,7 @@ TEST_F(LauncherHub, GameOpenHidesTheLauncherAndReusesAnOpenGame)
     platform->PressHotKey(0, VK_F10);
     EXPECT_TRUE(game->IsWindowVisible());
 
-    launcher->PostMessage(WM_GAME_EXIT);
+    launcher->PostMsg(WM_GAME_EXIT);
     platform->PumpMessages();
     EXPECT_EQ(launcher->GameWindow, nullptr);
     EXPECT_TRUE(launcher->IsWindowVisible());
@@ -79,18 +79,18 @@ TEST_F(LauncherHub, VipUserInfoReachesOnlyAnOpenGame)
 {
     Open();
     launcher->VipUserText = "u|1|2";
-    launcher->PostMessage(WM_VIP_USERINFO);
+    launcher->PostMsg(WM_VIP_USERINFO);
     platform->PumpMessages();  // no game: nothing happens
     launcher->MaximisedGame = 0;
-    launcher->SendMessage(WM_GAME_OPEN);
+    launcher->SendMsg(WM_GAME_OPEN);
     ASSERT_NE(launcher->GameWindow, nullptr);
     EXPECT_FALSE(launcher->GameWindow->IsZoomed());
     launcher->VipUserText.clear();
-    launcher->PostMessage(WM_VIP_USERINFO);
+    launcher->PostMsg(WM_VIP_USERINFO);
     platform->PumpMessages();
     EXPECT_EQ(launcher->GameWindow->VipInfo(), "");
     launcher->VipUserText = "u|1|2";
-    launcher->PostMessage(WM_VIP_USERINFO);
+    launcher->PostMsg(WM_VIP_USERINFO);
     platform->PumpMessages();
     EXPECT_EQ(launcher->GameWindow->VipInfo(), "u|1|2");
 }
@@ -111,12 +111,12 @@ TEST_F(LauncherHub, AccessDialogFollowsTheLauncher)
     Open();
     ASSERT_NE(launcher->AccessDialog, nullptr);
     launcher->MoveWindow(100, 50, 1200, 815);
-    RECT r;
+    RECT r{};
     launcher->AccessDialog->GetWindowRect(r);
     EXPECT_EQ(r.left, 100 + 471);
     EXPECT_EQ(r.top, 50 + 227);
-    EXPECT_EQ(r.Width(), 546);
-    EXPECT_EQ(r.Height(), 384);
+    EXPECT_EQ(RectWidth(r), 546);
+    EXPECT_EQ(RectHeight(r), 384);
     launcher->PageLoadPending = 0;
     launcher->ShowWindow(SW_HIDE);
     EXPECT_FALSE(launcher->AccessDialog->IsWindowVisible());
@@ -161,7 +161,7 @@ protected:
         platform->SetMainWindow(launcher->GetSafeHwnd());
         launcher->GameUrl = "http://127.0.0.1:9/game/play/?sid=4";
         launcher->ServerName = "S4";
-        launcher->SendMessage(WM_GAME_OPEN);
+        launcher->SendMsg(WM_GAME_OPEN);
         return *launcher->GameWindow;
     }
     CHeadlessWebView* GameView() { return platform->WebView(CVavedGame::kBrowserId); }
@@ -170,7 +170,7 @@ protected:
 TEST_F(GameWindowTest, PlaysTheGameAddressWithoutABridge)
 {
     CVavedGame& game = OpenGame();
-    EXPECT_EQ(game.GetWindowText(), "OrvelVelmoor");
+    EXPECT_EQ(game.GetWindowTitle(), "OrvelVelmoor");
     CHeadlessWebView* view = GameView();
     ASSERT_NE(view, nullptr);
     ASSERT_FALSE(view->Navigations().empty());
@@ -187,12 +187,12 @@ TEST_F(GameWindowTest, TitleBarCloseLeavesTheGameOnlyAfterConfirmation)
 {
     CVavedGame& game = OpenGame();
     platform->ScriptAnswer(IDCANCEL);
-    game.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    game.SendMsg(WM_SYSCOMMAND, SC_CLOSE);
     platform->PumpMessages();
     ASSERT_NE(launcher->GameWindow, nullptr);
     EXPECT_EQ(platform->ShownBoxes().back().text, "确定要退出当前正在玩的游戏吗？");
     platform->ScriptAnswer(IDOK);
-    game.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    game.SendMsg(WM_SYSCOMMAND, SC_CLOSE);
     platform->PumpMessages();
     EXPECT_EQ(launcher->GameWindow, nullptr);
     EXPECT_TRUE(launcher->IsWindowVisible());

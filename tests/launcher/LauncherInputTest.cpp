@@ -19,13 +19,13 @@ TEST_F(LauncherInput, WindowIsTheCentredSkin)
 {
     platform->SetScreenSize({1921, 1081});
     CMainWnd& wnd = Open();
-    RECT r;
+    RECT r{};
     wnd.GetWindowRect(r);
     EXPECT_EQ(r.left, (1921 - 1200) / 2);
     EXPECT_EQ(r.top, (1081 - 815) / 2);
-    EXPECT_EQ(r.Width(), 1200);
-    EXPECT_EQ(r.Height(), 815);
-    EXPECT_EQ(wnd.GetWindowText(), "OrvelVelmoor");
+    EXPECT_EQ(RectWidth(r), 1200);
+    EXPECT_EQ(RectHeight(r), 815);
+    EXPECT_EQ(wnd.GetWindowTitle(), "OrvelVelmoor");
     EXPECT_TRUE(wnd.GetExStyle() & WS_EX_LAYERED);
     EXPECT_GT(Native().IconBytes(), 0u);
 }
@@ -36,7 +36,7 @@ TEST_F(LauncherInput, OpensCentredOnThePrimaryMonitorWhereverItIs)
     platform->SetMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}, false},
                            {{1280, 200, 3200, 1280}, {1280, 200, 3200, 1240}, true}});
     CMainWnd& wnd = Open();
-    RECT r;
+    RECT r{};
     wnd.GetWindowRect(r);
     EXPECT_EQ(r.left, 1280 + (1920 - 1200) / 2);
     EXPECT_EQ(r.top, 200 + (1080 - 815) / 2);
@@ -47,7 +47,7 @@ TEST_F(LauncherInput, RedrawOnlyWhenAHoverFlagChangesInsideButtons)
     Open();
     struct Step {
         const char* what;
-        POINT at;
+        POINT at{};
         int redraws;  // added by this move
         CMainWnd::Button hovered;
     };

@@ -91,7 +91,7 @@ TEST_F(LauncherSettings, RealCloseSavesAndLeavesOtherKeysAlone)
     wnd.AutoStart = 1;
     wnd.HotKey = 0xFFFFFFFF;
     wnd.HotKeyName = "无";
-    wnd.SendMessage(WM_COMMAND, 40007);
+    wnd.SendMsg(WM_COMMAND, 40007);
     ASSERT_TRUE(Closed());
     EXPECT_EQ(Setting("CloseType"), "2");
     EXPECT_EQ(Setting("AutoStart"), "1");
@@ -112,7 +112,7 @@ TEST_F(LauncherSettings, WithoutAProgramFolderNothingIsReadOrWritten)
     EXPECT_TRUE(launcher->SettingsPath.empty());
     EXPECT_EQ(launcher->CloseType, -1);
     EXPECT_EQ(launcher->HotKey, 0xFFFFFFFF);
-    launcher->SendMessage(WM_COMMAND, 40007);
+    launcher->SendMsg(WM_COMMAND, 40007);
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
 

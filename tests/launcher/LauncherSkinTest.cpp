@@ -25,14 +25,14 @@ protected:
         CSkinImage sprite;
         LoadPngImage(109, background);
         LoadPngImage(imageId, sprite);
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.Width(), r.Height());
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, RectWidth(r), RectHeight(r));
         cairo_t* cr = cairo_create(s);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr, background.Surface(), -r.left, -r.top);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_set_source_surface(cr, sprite.Surface(), 0, -row * r.Height());
-        cairo_rectangle(cr, 0, 0, r.Width(), r.Height());
+        cairo_set_source_surface(cr, sprite.Surface(), 0, -row * RectHeight(r));
+        cairo_rectangle(cr, 0, 0, RectWidth(r), RectHeight(r));
         cairo_fill(cr);
         cairo_destroy(cr);
         return s;
@@ -43,8 +43,8 @@ protected:
     {
         cairo_surface_t* skin = Native().LayeredSurface();
         int bad = 0;
-        for (int y = 0; y < r.Height(); ++y) {
-            for (int x = 0; x < r.Width(); ++x) {
+        for (int y = 0; y < RectHeight(r); ++y) {
+            for (int x = 0; x < RectWidth(r); ++x) {
                 if (Pixel(skin, r.left + x, r.top + y) != Pixel(expected, x, y))
                     ++bad;
             }

@@ -33,7 +33,7 @@ protected:
     {
         launcher->GameUrl = "http://127.0.0.1:9/game/play/";
         launcher->ServerName = "Server A";
-        launcher->SendMessage(WM_GAME_OPEN);
+        launcher->SendMsg(WM_GAME_OPEN);
         EXPECT_NE(launcher->GameWindow, nullptr);
         return *launcher->GameWindow;
     }
@@ -66,7 +66,7 @@ TEST_F(LauncherTray, TheIconStaysWhileTheLauncherOnlyHidesAndGoesAtTheRealClose)
 {
     WriteSettings("[tavu]\nstart=1\nCloseType=1\n");
     Open();
-    launcher->SendMessage(WM_CLOSE);
+    launcher->SendMsg(WM_CLOSE);
     EXPECT_FALSE(Closed());
     EXPECT_FALSE(launcher->IsWindowVisible());
     ASSERT_EQ(platform->TrayIcons().size(), 1u);

@@ -36,8 +36,8 @@ public:
         auto* launcher = new CMainWnd(CMainWnd::kStartNormal, m_folder);  // deletes itself
         m_pMainWnd = launcher;
         launcher->ShowWindow(SW_SHOW);
-        launcher->PostMessage(WM_COMMAND, ID_TRAY_CLEAR_CACHE);
-        launcher->PostMessage(WM_COMMAND, ID_TRAY_EXIT);
+        launcher->PostMsg(WM_COMMAND, ID_TRAY_CLEAR_CACHE);
+        launcher->PostMsg(WM_COMMAND, ID_TRAY_EXIT);
         return TRUE;
     }
 

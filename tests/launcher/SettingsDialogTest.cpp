@@ -63,7 +63,7 @@ protected:
     void RunFromTray(const std::function<void(CMessage&)>& steps)
     {
         platform->ScriptModal([&](CWnd& wnd) { steps(dynamic_cast<CMessage&>(wnd)); });
-        launcher->SendMessage(WM_COMMAND, ID_TRAY_SETTINGS, 0);
+        launcher->SendMsg(WM_COMMAND, ID_TRAY_SETTINGS, 0);
     }
 
     // Runs the dialog over the launcher with `steps` while it is up and returns its result: -1
@@ -171,11 +171,11 @@ TEST_F(SettingsDialog, OkStoresWithoutHoverAndTheLoginEntryFollows)
     EXPECT_FALSE(std::filesystem::exists(EntryPath()));
 
     // The choice reaches the settings file at the real close, and the close follows it.
-    launcher->SendMessage(WM_CLOSE);
+    launcher->SendMsg(WM_CLOSE);
     EXPECT_FALSE(Closed()) << "hidden to the tray";
     EXPECT_FALSE(launcher->IsWindowVisible());
     launcher->ExitRequested = 1;
-    launcher->SendMessage(WM_CLOSE);
+    launcher->SendMsg(WM_CLOSE);
     ASSERT_TRUE(Closed());
     EXPECT_EQ(Setting("CloseType"), "1");
     EXPECT_EQ(Setting("AutoStart"), "0");
@@ -274,13 +274,13 @@ TEST_F(SettingsDialog, DraggedByTheTitleBandOnly)
         platform->LButtonDown(d, 319, 16);  // the close box
         platform->LButtonDown(d, 100, 60);  // the body
         EXPECT_EQ(native.MoveDrags(), 1);
-        RECT r;
+        RECT r{};
         d.GetWindowRect(r);
-        EXPECT_EQ(r.Width(), CMessage::kWidth);
-        EXPECT_EQ(r.Height(), CMessage::kHeight);
-        RECT owner;
+        EXPECT_EQ(RectWidth(r), CMessage::kWidth);
+        EXPECT_EQ(RectHeight(r), CMessage::kHeight);
+        RECT owner{};
         launcher->GetWindowRect(owner);
-        EXPECT_EQ(r.left, owner.left + (owner.Width() - r.Width()) / 2) << "centred over the launcher";
+        EXPECT_EQ(r.left, owner.left + (RectWidth(owner) - RectWidth(r)) / 2) << "centred over the launcher";
         EXPECT_EQ(d.GetOwner(), launcher->GetSafeHwnd());
     });
 }
@@ -331,7 +331,7 @@ TEST_F(SettingsDialog, ALauncherThatEndsWhileTheDialogIsUpIsLeftAlone)
     RunFromTray([&](CMessage& d) {
         // The session ends: the launcher closes for good while the dialog is still up.
         launcher->ExitRequested = 1;
-        launcher->SendMessage(WM_CLOSE);
+        launcher->SendMsg(WM_CLOSE);
         ASSERT_TRUE(Closed());
         // Input for a window whose owner is gone is dropped; an end with OK still comes back.
         d.EndDialog(IDOK);

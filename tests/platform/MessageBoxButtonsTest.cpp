@@ -40,8 +40,8 @@ TEST(MessageBoxButtons, EnterChoosesTheDefaultAndEscapeTheNegativeAnswer)
 TEST(MessageBoxButtons, ScriptedBoxesTellWhichAnswerIsTheDefault)
 {
     CHeadlessPlatform& platform = CHeadlessPlatform::InstallNew();
-    MessageBox("a", "b", MB_YESNO | MB_DEFBUTTON2);
-    MessageBox("a", "b", MB_OKCANCEL);
+    ShowMessageBox("a", "b", MB_YESNO | MB_DEFBUTTON2);
+    ShowMessageBox("a", "b", MB_OKCANCEL);
     ASSERT_EQ(platform.ShownBoxes().size(), 2u);
     EXPECT_EQ(platform.ShownBoxes()[0].defaultAnswer, IDNO);
     EXPECT_EQ(platform.ShownBoxes()[1].defaultAnswer, IDOK);

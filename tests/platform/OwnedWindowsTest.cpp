@@ -33,7 +33,7 @@ protected:
 
     static RECT Rect(const CWnd& wnd)
     {
-        RECT r;
+        RECT r{};
         wnd.GetWindowRect(r);
         return r;
     }
@@ -102,7 +102,7 @@ TEST_F(OwnedWindows, AChildMovesWithItsParentInsideTheWorkArea)
 {
     struct Case {
         int dx, dy;
-        RECT childAt;
+        RECT childAt{};
     };
     const Case cases[] = {
         {-50, 30, {950, 170, 1188, 440}},     // the same offset
@@ -115,7 +115,7 @@ TEST_F(OwnedWindows, AChildMovesWithItsParentInsideTheWorkArea)
         const RECT r = Rect(child);
         EXPECT_EQ(r.left, c.childAt.left) << c.dx << "," << c.dy;
         EXPECT_EQ(r.top, c.childAt.top) << c.dx << "," << c.dy;
-        EXPECT_EQ(r.Width(), 238);
+        EXPECT_EQ(RectWidth(r), 238);
         // A dialog owned but not a child stays where it is, as owned pop-ups do.
         EXPECT_EQ(Rect(dialog).left, 500);
     }
@@ -149,7 +149,7 @@ TEST_F(OwnedWindows, AMessageBoxStandsOverTheActiveWindowAndHidesWithIt)
         owner.ShowWindow(SW_SHOW);
         backWithOwner = !platform->BoxHidden();
     });
-    MessageBox("确定要退出吗？", "退出提示", MB_OKCANCEL);
+    ShowMessageBox("确定要退出吗？", "退出提示", MB_OKCANCEL);
     ASSERT_EQ(platform->ShownBoxes().size(), 1u);
     EXPECT_EQ(platform->ShownBoxes()[0].owner, owner.GetSafeHwnd());
     EXPECT_TRUE(hiddenWithOwner);

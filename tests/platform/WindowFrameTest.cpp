@@ -68,7 +68,7 @@ TEST_F(WindowFrame, MaximiseCoversTheWorkAreaOfItsMonitorAndRestoreGoesBack)
     FramedWnd w;
     ASSERT_TRUE(w.Create({1500, 100, 2100, 500}));
     w.ShowWindow(SW_MAXIMIZE);
-    RECT r;
+    RECT r{};
     w.GetWindowRect(r);
     EXPECT_EQ(r.left, 1280);
     EXPECT_EQ(r.top, 32) << "the panel stays visible";
@@ -117,11 +117,11 @@ TEST_F(WindowFrame, MinimumTrackingSizeAndDragsReachTheBackend)
     CHeadlessWindow* native = CHeadlessPlatform::NativeOf(w);
     EXPECT_EQ(native->MinTrackSize().cx, 300);
     EXPECT_EQ(native->MinTrackSize().cy, 200);
-    RECT r;
+    RECT r{};
     w.GetWindowRect(r);
-    EXPECT_EQ(r.Width(), 100) << "the limit is the user's, not the program's";
-    w.SendMessage(WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT);
-    w.SendMessage(WM_SYSCOMMAND, SC_SIZE + WMSZ_LEFT);
+    EXPECT_EQ(RectWidth(r), 100) << "the limit is the user's, not the program's";
+    w.SendMsg(WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT);
+    w.SendMsg(WM_SYSCOMMAND, SC_SIZE + WMSZ_LEFT);
     EXPECT_EQ(native->ResizeDrags(), (std::vector<int>{WMSZ_BOTTOMRIGHT, WMSZ_LEFT}));
 }
 

@@ -66,7 +66,7 @@ TEST_F(WindowMessages, CreationSendsCreateSizeAndMoveInOrder)
     RecordingWnd w;
     ASSERT_TRUE(w.Create());
     EXPECT_EQ(w.log, (std::vector<std::string>{"create", "size 100x50", "move 10,20"}));
-    RECT r;
+    RECT r{};
     w.GetWindowRect(r);
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.bottom, 70);
@@ -129,7 +129,7 @@ TEST_F(WindowMessages, PostedMessagesToAGoneWindowAreDropped)
     auto w = std::make_unique<RecordingWnd>();
     ASSERT_TRUE(w->Create());
     const HWND h = w->GetSafeHwnd();
-    w->PostMessage(WM_CLOSE);
+    w->PostMsg(WM_CLOSE);
     w.reset();
     platform->Post({h, WM_CLOSE, 0, 0});
     platform->PumpMessages();  // must not touch the dead window
@@ -147,7 +147,7 @@ TEST_F(WindowMessages, WorkerThreadsPostAndWaitForTheUserInterfaceThread)
     platform->ScriptAnswer(IDCANCEL);
     std::thread worker([&] {
         Platform().Post({w.GetSafeHwnd(), WM_TIMER, 9, 0});
-        answer = MessageBox("text", "caption", MB_OKCANCEL);  // waits for the pump
+        answer = ShowMessageBox("text", "caption", MB_OKCANCEL);  // waits for the pump
     });
     while (answer == 0)
         platform->PumpMessages();
@@ -178,20 +178,20 @@ TEST_F(WindowMessages, SystemCommandsDragMinimiseMaximiseAndClose)
     RecordingWnd w;
     ASSERT_TRUE(w.Create());
     w.ShowWindow(SW_SHOW);
-    w.SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE);
+    w.SendMsg(WM_SYSCOMMAND, SC_DRAGMOVE);
     EXPECT_EQ(CHeadlessPlatform::NativeOf(w)->MoveDrags(), 1);
     EXPECT_FALSE(CHeadlessPlatform::NativeOf(w)->DragFrom().has_value()) << "no point: where the pointer is";
-    w.SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, MakeLParam(120, 45));
+    w.SendMsg(WM_SYSCOMMAND, SC_DRAGMOVE, MakeLParam(120, 45));
     ASSERT_TRUE(CHeadlessPlatform::NativeOf(w)->DragFrom().has_value());
     EXPECT_EQ(CHeadlessPlatform::NativeOf(w)->DragFrom()->x, 120);
     EXPECT_EQ(CHeadlessPlatform::NativeOf(w)->DragFrom()->y, 45);
-    w.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+    w.SendMsg(WM_SYSCOMMAND, SC_MINIMIZE);
     EXPECT_TRUE(w.IsIconic());
     w.ShowWindow(SW_RESTORE);
     EXPECT_FALSE(w.IsIconic());
-    w.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
+    w.SendMsg(WM_SYSCOMMAND, SC_MAXIMIZE);
     EXPECT_TRUE(w.IsZoomed());
-    w.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    w.SendMsg(WM_SYSCOMMAND, SC_CLOSE);
     EXPECT_FALSE(w.IsWindow());
 }
 
@@ -228,7 +228,7 @@ public:
             wnd = new RecordingWnd;
             wnd->Create();
             m_pMainWnd = wnd;
-            wnd->PostMessage(WM_CLOSE);  // the loop runs it, and its end ends the loop
+            wnd->PostMsg(WM_CLOSE);  // the loop runs it, and its end ends the loop
         }
         return TRUE;
     }

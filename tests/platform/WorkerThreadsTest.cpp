@@ -79,7 +79,7 @@ TEST(WorkerThreads, ShutDownAnswersAWorkerWaitingForTheUserInterfaceThread)
 {
     CHeadlessPlatform& platform = CHeadlessPlatform::InstallNew();
     std::atomic<int> answer{0};
-    ASSERT_TRUE(platform.Workers().Start([&answer] { answer = MessageBox("done", "caption", MB_OK); }));
+    ASSERT_TRUE(platform.Workers().Start([&answer] { answer = ShowMessageBox("done", "caption", MB_OK); }));
     EXPECT_TRUE(platform.ShutDown(kGenerousWait));
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_TRUE(platform.ShownBoxes().empty());
@@ -93,7 +93,7 @@ TEST(WorkerThreads, AMessageBoxFromAWorkerShowsWhileTheProgramRuns)
     platform.ScriptAnswer(IDOK);
     std::promise<int> answer;
     std::future<int> answered = answer.get_future();
-    ASSERT_TRUE(platform.Workers().Start([&answer] { answer.set_value(MessageBox("done", "caption", MB_OK)); }));
+    ASSERT_TRUE(platform.Workers().Start([&answer] { answer.set_value(ShowMessageBox("done", "caption", MB_OK)); }));
     while (answered.wait_for(1ms) != std::future_status::ready)
         platform.PumpMessages();  // the message loop's part
     EXPECT_EQ(answered.get(), IDOK);

@@ -53,13 +53,13 @@ TEST(CJSDispatchNames, OnlyTheFirstNameIsLookedUpAndArraysMustExist)
     CJSDispatch bridge(nullptr);
     const std::string names[] = {"api_close", "WD_JAPI"};
     DISPID ids[2] = {0, 0};
-    EXPECT_EQ(bridge.GetIDsOfNames(IID_NULL, names, 2, 0, ids), S_OK);
+    EXPECT_EQ(bridge.GetIDsOfNames(IID_None, names, 2, 0, ids), S_OK);
     EXPECT_EQ(ids[0], 1005);
     EXPECT_EQ(ids[1], 0);
 
-    EXPECT_EQ(bridge.GetIDsOfNames(IID_NULL, nullptr, 1, 0, ids), E_INVALIDARG);
-    EXPECT_EQ(bridge.GetIDsOfNames(IID_NULL, names, 1, 0, nullptr), E_INVALIDARG);
-    EXPECT_EQ(bridge.GetIDsOfNames(IID_NULL, names, 0, 0, ids), E_INVALIDARG);
+    EXPECT_EQ(bridge.GetIDsOfNames(IID_None, nullptr, 1, 0, ids), E_INVALIDARG);
+    EXPECT_EQ(bridge.GetIDsOfNames(IID_None, names, 1, 0, nullptr), E_INVALIDARG);
+    EXPECT_EQ(bridge.GetIDsOfNames(IID_None, names, 0, 0, ids), E_INVALIDARG);
 }
 
 struct JapiCase {
@@ -165,8 +165,8 @@ TEST(CJSDispatchInvoke, FlagsAreIgnoredAndParamsMayBeMissing)
     RecordingCallbacks callbacks;
     CJSDispatch bridge(&callbacks);
     const DISPPARAMS params{Dispatched({"closedBox"})};
-    EXPECT_EQ(bridge.Invoke(1004, IID_NULL, 0, DISPATCH_PROPERTYGET, &params, nullptr, nullptr, nullptr), S_OK);
-    EXPECT_EQ(bridge.Invoke(1003, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(bridge.Invoke(1004, IID_None, 0, DISPATCH_PROPERTYGET, &params, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(bridge.Invoke(1003, IID_None, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(callbacks.calls, (Calls{"OnClosedBox()", "OnOpenGameWindowNew(,,,0)"}));
 }
 

@@ -60,9 +60,9 @@ std::vector<AnswerCase> AnswerCases()
     IDispatch* disp = nullptr;
     std::optional<std::string> text;
     DOCHOSTUIINFO info;
-    MSG msg;
-    RECT rect;
-    POINT point;
+    MSG msg{};
+    RECT rect{};
+    POINT point{};
     return {
         {"SaveObject", true, true, E_FAIL, [](auto& h) { return h.SaveObject(); }},
         {"GetMoniker", true, true, E_NOTIMPL, [=](auto& h) mutable { return h.GetMoniker(1, 1, &unk); }},
@@ -81,7 +81,7 @@ std::vector<AnswerCase> AnswerCases()
         {"OnFrameWindowActivate", false, true, E_NOTIMPL, [](auto& h) { return h.OnFrameWindowActivate(1); }},
         {"ResizeBorder", false, true, E_NOTIMPL, [=](auto& h) { return h.ResizeBorder(&rect, nullptr, 1); }},
         {"TranslateAccelerator", false, true, E_NOTIMPL,
-         [=](auto& h) { return h.TranslateAccelerator(&msg, nullptr, 0); }},
+         [=](auto& h) { return h.TranslateAcceleratorKey(&msg, nullptr, 0); }},
         {"GetOptionKeyPath", false, true, E_NOTIMPL, [=](auto& h) mutable { return h.GetOptionKeyPath(&text, 0); }},
         {"GetDropTarget", false, true, E_NOTIMPL, [=](auto& h) mutable { return h.GetDropTarget(nullptr, &unk); }},
         {"GetExternal", false, true, E_NOTIMPL, [=](auto& h) mutable { return h.GetExternal(&disp); }},

@@ -75,7 +75,7 @@ public:
     HRESULT OnDocWindowActivate(BOOL) override { return Record("OnDocWindowActivate"); }
     HRESULT OnFrameWindowActivate(BOOL) override { return Record("OnFrameWindowActivate"); }
     HRESULT ResizeBorder(const RECT*, IUnknown*, BOOL) override { return Record("ResizeBorder"); }
-    HRESULT TranslateAccelerator(const MSG*, const IID*, DWORD) override
+    HRESULT TranslateAcceleratorKey(const MSG*, const IID*, DWORD) override
     {
         return Record("TranslateAccelerator");
     }

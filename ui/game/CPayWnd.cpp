@@ -22,9 +22,9 @@ CPayWnd::~CPayWnd()
 
 int CPayWnd::OnCreate()
 {
-    RECT parent;
+    RECT parent{};
     m_parent.GetWindowRect(parent);
-    PlaceInParent({parent.Width() - kOpenFromRight, kOpenTop});
+    PlaceInParent({RectWidth(parent) - kOpenFromRight, kOpenTop});
     if (!m_web.Create(*this, {0, 0, kWidth, kHeight}, kBrowserId, this))
         return 0;  // an empty panel that never shows; the game window still closes it
     m_web.SetSilent(true);

@@ -48,7 +48,7 @@ private:
 
     CWnd& m_parent;
     std::string m_payUrl;
-    POINT m_offset;
+    POINT m_offset{};
     CWebHost m_web{true, this};  // no scroll bars; the payment page's window.external reaches this panel
 };
 

@@ -79,7 +79,7 @@ void ClearCacheProc(std::shared_ptr<CClearingState> state, HWND window)
     ClearBrowserCache();
     Platform().Workers().SleepFor(kClearingPause);
     state->clearing = false;
-    MessageBox(kClearedText, kClearedCaption, MB_OK);
+    ShowMessageBox(kClearedText, kClearedCaption, MB_OK);
     --state->workers;
 }
 
@@ -157,11 +157,11 @@ int CVavedGame::OnCreate()
 {
     LoadImages();
     const RECT placement = GameWindowPlacement(Platform().PrimaryMonitor().rect);
-    m_clientWidth = placement.Width();
-    m_clientHeight = placement.Height();
+    m_clientWidth = RectWidth(placement);
+    m_clientHeight = RectHeight(placement);
     LayoutTitleBarNow();
-    MoveWindow(placement.left, placement.top, placement.Width(), placement.Height(), FALSE);
-    SetWindowText(kProductCaption);
+    MoveWindow(placement.left, placement.top, RectWidth(placement), RectHeight(placement), FALSE);
+    SetWindowTitle(kProductCaption);
     g_pGameWnd = this;
     CSupportChatLink::SetNotifyTarget(m_service, GetSafeHwnd());
     if (!m_web.Create(*this, {0, 0, m_clientWidth, m_clientHeight}, kBrowserId, this)) {
@@ -261,10 +261,10 @@ void CVavedGame::DrawTitleBar(cairo_t* cr) const
     DrawSideFrame(cr, m_images[MinimiseImage], r[kMinimise], m_hover[kMinimise]);
     // While flashing the badge is drawn in the lit phase only, and never hovered.
     const bool flashing = IsFlashing();
-    if (r[kVipBadge].Width() > 0 && (!flashing || m_service->badgeLit)) {
+    if (RectWidth(r[kVipBadge]) > 0 && (!flashing || m_service->badgeLit)) {
         const bool hovered = !flashing && m_hovered == kVipBadge && m_hover[kVipBadge];
         const CSkinImage& badge = m_images[hovered ? VipHovered : VipNormal];
-        DrawImagePart(cr, badge, r[kVipBadge], {0, 0, kVipBadgeWidth, r[kVipBadge].Height()});
+        DrawImagePart(cr, badge, r[kVipBadge], {0, 0, kVipBadgeWidth, RectHeight(r[kVipBadge])});
     }
     const bool clearing = m_clearing->clearing;
     DrawStackedFrame(cr, m_images[clearing ? ClearingImage : ClearImage], r[kClearCache], m_hover[kClearCache]);
@@ -339,7 +339,7 @@ void CVavedGame::InvalidateTitleButtons()
 {
     const auto& r = m_layout.rects;
     for (GameElement e : {kServer, kBossKey, kMinimise, kMaximise, kClose, kVipBadge, kPay}) {
-        if (r[e].Width() > 0)
+        if (RectWidth(r[e]) > 0)
             InvalidateRect(&r[e]);
     }
     const RECT& c = r[kClearCache];
@@ -449,7 +449,7 @@ void CVavedGame::OnElementClicked(GameElement element)
     case kClose: ConfirmLeaveGame(); break;
     case kClearCache: StartClearing(); break;
     case kBossKey: RunBossKeyDialog(); break;
-    case kMinimise: SendMessage(WM_SYSCOMMAND, SC_MINIMIZE); break;
+    case kMinimise: SendMsg(WM_SYSCOMMAND, SC_MINIMIZE); break;
     case kMaximise: ToggleMaximise(); break;
     case kPay: OnPayButton(); break;
     default: break;
@@ -458,7 +458,7 @@ void CVavedGame::OnElementClicked(GameElement element)
 
 void CVavedGame::ConfirmLeaveGame()
 {
-    if (MessageBox(kLeavePrompt, kLeaveCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+    if (ShowMessageBox(kLeavePrompt, kLeaveCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
         Platform().Post({m_shared.mainWindow, WM_GAME_EXIT, 0, 0});
 }
 
@@ -479,7 +479,7 @@ void CVavedGame::ClosePayPanel()
 {
     if (!m_payWnd)
         return;
-    m_payWnd->SendMessage(WM_CLOSE);
+    m_payWnd->SendMsg(WM_CLOSE);
     m_payWnd.reset();
 }
 
@@ -495,10 +495,10 @@ void CVavedGame::ToggleMaximise()
 {
     if (IsMaximisedGame()) {
         SetMaximisedGame(false);
-        SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+        SendMsg(WM_SYSCOMMAND, SC_RESTORE);
         Invalidate();
     } else {
-        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
+        SendMsg(WM_SYSCOMMAND, SC_MAXIMIZE);
     }
     if (m_payWnd)
         m_payWnd->PlaceInParent({m_clientWidth - CPayWnd::kMaximiseToggleFromRight, CPayWnd::kMaximiseToggleTop});
@@ -524,20 +524,20 @@ void CVavedGame::OnSysCommand(UINT id, LPARAM lParam)
 
 void CVavedGame::MoveOverWorkArea()
 {
-    RECT bounds;
+    RECT bounds{};
     GetWindowRect(bounds);
     const RECT work = Platform().MonitorFromRect(bounds).workArea;
-    MoveWindow(work.left, work.top, work.Width(), work.Height(), TRUE);
+    MoveWindow(work.left, work.top, RectWidth(work), RectHeight(work), TRUE);
 }
 
 void CVavedGame::OnSize(UINT type, int cx, int cy)
 {
     if (type == SIZE_MAXIMIZED) {
         MoveOverWorkArea();
-        RECT client;
+        RECT client{};
         GetClientRect(client);
-        cx = client.Width();
-        cy = client.Height();
+        cx = RectWidth(client);
+        cy = RectHeight(client);
     }
     m_clientWidth = cx;
     m_clientHeight = cy;
@@ -596,7 +596,7 @@ void CVavedGame::FollowPendingDrag(POINT screen)
     const WPARAM command = m_pendingDrag;
     m_pendingDrag = 0;
     ReleaseCapture();
-    SendMessage(WM_SYSCOMMAND, command, MakeLParam(m_dragFrom.x, m_dragFrom.y));
+    SendMsg(WM_SYSCOMMAND, command, MakeLParam(m_dragFrom.x, m_dragFrom.y));
 }
 
 void CVavedGame::OnGetMinMaxInfo(MINMAXINFO* info)
@@ -650,7 +650,7 @@ void CVavedGame::OnBeforeNavigate2(const std::string& url)
         return;
     // Loaded after the engine has dealt with the navigation under way, which goes on.
     m_innerAddress = url.substr(inner);
-    PostMessage(kLoadInnerAddress);
+    PostMsg(kLoadInnerAddress);
 }
 
 void CVavedGame::OnNewWindow3(bool& cancel, const std::string& url)
@@ -825,7 +825,7 @@ void CVavedGame::CloseNoticeWindow()
 {
     if (!m_vipmsgWnd)
         return;
-    m_vipmsgWnd->SendMessage(WM_CLOSE);
+    m_vipmsgWnd->SendMsg(WM_CLOSE);
     m_vipmsgWnd.reset();
 }
 

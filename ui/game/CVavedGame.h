@@ -161,12 +161,12 @@ private:
     bool m_tracking = false;
     bool m_toolTipShown = false;
     WPARAM m_pendingDrag = 0;  // the move or resize a press asked for, until the pointer moves
-    POINT m_dragFrom;          // where that press was, in screen coordinates
+    POINT m_dragFrom{};          // where that press was, in screen coordinates
     Cursor m_cursor = Cursor::Arrow;
     std::shared_ptr<CClearingState> m_clearing = std::make_shared<CClearingState>();
     std::unique_ptr<CSkinFont> m_titleFont;
     cairo_surface_t* m_backdrop = nullptr;  // skin, logo and caption at the current size
-    SIZE m_backdropSize;
+    SIZE m_backdropSize{};
     std::string m_backdropCaption;
     CWebHost m_web{true, nullptr};  // no scroll bars, and no bridge: game pages get no window.external
     std::unique_ptr<CPayWnd> m_payWnd;

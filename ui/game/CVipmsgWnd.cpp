@@ -85,10 +85,10 @@ void CVipmsgWnd::LoadImages()
 // taken from its screen position.
 void CVipmsgWnd::CentreOverParent()
 {
-    RECT owner;
+    RECT owner{};
     m_parent.GetWindowRect(owner);
-    const int x = owner.left + (owner.Width() - kWidth) / 2;
-    const int y = owner.top + (owner.Height() - kHeight) / 2;
+    const int x = owner.left + (RectWidth(owner) - kWidth) / 2;
+    const int y = owner.top + (RectHeight(owner) - kHeight) / 2;
     MoveWindow(x, y, kWidth, kHeight, FALSE);
 }
 
@@ -139,7 +139,7 @@ void CVipmsgWnd::OnMouseMove(UINT, POINT point)
 void CVipmsgWnd::OnLButtonDown(UINT, POINT point)
 {
     if (!PtInRect(m_closeRect, point)) {
-        SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+        SendMsg(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
         return;
     }
     if (m_closeState == CloseHovered)

@@ -75,7 +75,7 @@ private:
     bool m_showWhenLoaded;
     std::string m_header;
     CloseState m_closeState = CloseNormal;
-    RECT m_closeRect;
+    RECT m_closeRect{};
     CSkinImage m_logo;
     CSkinImage m_closeImage;
     CSkinImage m_titleImage;

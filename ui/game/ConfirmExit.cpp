@@ -8,10 +8,10 @@ void ConfirmExit(CWnd* mainWnd)
 {
     // The window may be gone when the box returns (the session ended meanwhile): go by handle.
     const HWND hwnd = mainWnd ? mainWnd->GetSafeHwnd() : kNoWindow;
-    if (MessageBox(kExitPrompt, kExitCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (ShowMessageBox(kExitPrompt, kExitCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     if (CWnd* wnd = CWnd::FromHandle(hwnd))
-        wnd->SendMessage(WM_CLOSE);
+        wnd->SendMsg(WM_CLOSE);
 }
 
 }  // namespace velmoor

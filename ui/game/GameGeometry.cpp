@@ -27,8 +27,8 @@ RECT Rect(int left, int top, int width, int height)
 
 RECT GameWindowPlacement(const RECT& monitor)
 {
-    const int screenW = monitor.Width();
-    const int screenH = monitor.Height();
+    const int screenW = RectWidth(monitor);
+    const int screenH = RectHeight(monitor);
     const int width = screenW < kMaxWidth ? screenW : kMaxWidth;
     const int height = screenH < kMaxHeight ? screenH - kHeightMargin : kMaxHeight;
     const int x = (screenW - width) / 2;
@@ -64,7 +64,7 @@ TitleBarLayout LayoutTitleBar(int width, const TitleBarStateSizes& s, bool badge
 int BorderHitTest(POINT p, int cw, int ch)
 {
     struct Band {
-        RECT rect;
+        RECT rect{};
         int hit;
     };
     // In this order: the corners before the edges that share their pixels.

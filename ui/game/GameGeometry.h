@@ -21,13 +21,13 @@ RECT GameWindowPlacement(const RECT& monitor);
 
 // One state of each title-bar button image.
 struct TitleBarStateSizes {
-    SIZE pay;
-    SIZE server;
-    SIZE clear;
-    SIZE boss;
-    SIZE minimise;
-    SIZE maximise;
-    SIZE close;
+    SIZE pay{};
+    SIZE server{};
+    SIZE clear{};
+    SIZE boss{};
+    SIZE minimise{};
+    SIZE maximise{};
+    SIZE close{};
 };
 
 // The button images' states as drawn (two stacked states, three side by side).
@@ -35,7 +35,7 @@ TitleBarStateSizes DefaultTitleBarStateSizes();
 
 struct TitleBarLayout {
     std::array<RECT, kElementCount> rects{};  // by GameElement; kNoElement unused
-    RECT dragBand;
+    RECT dragBand{};
 };
 
 // The layout for client width `width`; the badge is placed or left empty (0, 0, 0, 0).

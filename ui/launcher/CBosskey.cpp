@@ -46,7 +46,7 @@ BOOL CBosskey::OnInitDialog()
     LoadPngImage(IDB_BOSSKEY_CLOSE, m_closeImage);
     m_closeRect = {kWidth - 11, 0, kWidth, 11};
     m_okRect = {kWidth - 116, 73, kWidth - 56, 94};
-    RECT r;
+    RECT r{};
     GetWindowRect(r);
     MoveWindow(r.left, r.top, kWidth, kHeight, FALSE);
     m_hotKeyField.Create(kHotKeyFieldStyle, kHotKeyFieldRect, this, kHotKeyFieldId);
@@ -57,7 +57,7 @@ BOOL CBosskey::OnInitDialog()
     const bool preferred = PreferredFamilyInstalled();
     m_textFont = CreateSkinFont(kTextSize, FontStyle::Regular, preferred);
     m_fallback = m_textFont->IsFallback();
-    SetWindowText("老板键");
+    SetWindowTitle("老板键");
     CenterOverOwner(*this);
     return TRUE;
 }
@@ -136,7 +136,7 @@ void CBosskey::OnLButtonDown(UINT, POINT point)
     // The field takes its own clicks, as a child window would.
     if (PtInRect(m_closeRect, point) || PtInRect(m_okRect, point) || PtInRect(kHotKeyFieldRect, point))
         return;
-    SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+    SendMsg(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
 }
 
 void CBosskey::OnLButtonUp(UINT, POINT point)

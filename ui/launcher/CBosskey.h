@@ -57,8 +57,8 @@ protected:
 private:
     void ChangeBossKey();
 
-    RECT m_closeRect;
-    RECT m_okRect;
+    RECT m_closeRect{};
+    RECT m_okRect{};
     int m_closeHover = 0;
     int m_okHover = 0;
     CSkinImage m_closeImage;

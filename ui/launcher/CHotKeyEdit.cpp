@@ -33,14 +33,14 @@ void CHotKeyEdit::Draw(cairo_t* cr) const
     const RECT& r = Rect();
     FillSolid(cr, r, kFieldColour);
     cairo_save(cr);
-    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    cairo_rectangle(cr, r.left, r.top, RectWidth(r), RectHeight(r));
     cairo_clip(cr);
     IFontEngine& fonts = Platform().Fonts();
     const std::string text = DisplayText();
     const SIZE extent = fonts.MeasureText(cr, text, m_font->Request(), IFontEngine::kNoWrap);
     const int width = extent.cx;
     const int height = extent.cy;
-    const int top = r.top + (r.Height() - height) / 2;
+    const int top = r.top + (RectHeight(r) - height) / 2;
     // A name longer than the field scrolls so that its end and the caret stay in view.
     const int left = std::min(r.left + kTextInset, r.right - kTextInset - kCaretRoom - width);
     cairo_set_source_rgb(cr, kTextGrey, kTextGrey, kTextGrey);

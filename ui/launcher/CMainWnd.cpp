@@ -119,10 +119,10 @@ int CMainWnd::OnCreate()
         ButtonRects[b] = kButtonRects[b];
     WebArea = {471, 227, 1017, 611};
     const RECT screen = Platform().PrimaryMonitor().rect;
-    MoveWindow(screen.left + (screen.Width() - SkinWidth) / 2, screen.top + (screen.Height() - SkinHeight) / 2,
+    MoveWindow(screen.left + (RectWidth(screen) - SkinWidth) / 2, screen.top + (RectHeight(screen) - SkinHeight) / 2,
                SkinWidth, SkinHeight, FALSE);
     g_pMainWnd = this;
-    SetWindowText(kLauncherTitle);
+    SetWindowTitle(kLauncherTitle);
     RedrawSkin();
     EnableDebugPrivilege();
     // Without the program's folder there is no settings file to use; every access is skipped.
@@ -224,7 +224,7 @@ void CMainWnd::OnLButtonDown(UINT, POINT point)
             return;
     }
     ReleaseCapture();
-    SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+    SendMsg(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
 }
 
 void CMainWnd::OnLButtonUp(UINT, POINT point)
@@ -245,7 +245,7 @@ void CMainWnd::OnButtonClicked(Button button)
 {
     switch (button) {
     case Close: ConfirmExit(this); break;
-    case Minimise: SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
+    case Minimise: SendMsg(WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case Official:
     case Payment:
     case Service:
@@ -308,9 +308,9 @@ void CMainWnd::PlaceAccessDialog()
 {
     if (!AccessDialog || !AccessDialog->IsWindow())
         return;
-    RECT r;
+    RECT r{};
     GetWindowRect(r);
-    AccessDialog->MoveWindow(r.left + WebArea.left, r.top + WebArea.top, WebArea.Width(), WebArea.Height(), TRUE);
+    AccessDialog->MoveWindow(r.left + WebArea.left, r.top + WebArea.top, RectWidth(WebArea), RectHeight(WebArea), TRUE);
 }
 
 void CMainWnd::OnShowWindow(BOOL show, UINT)
@@ -334,7 +334,7 @@ BOOL CMainWnd::OnCommand(WPARAM wParam, LPARAM)
     case ID_TRAY_SETTINGS: RunSettingsDialog(); return TRUE;
     case ID_TRAY_EXIT:
         ExitRequested = 1;
-        SendMessage(WM_CLOSE);
+        SendMsg(WM_CLOSE);
         return TRUE;
     default: return FALSE;
     }
@@ -407,7 +407,7 @@ void CMainWnd::OnGameOpen()
         if (game->Create(shared)) {
             GameWindow = std::move(game);
             if (MaximisedGame)
-                GameWindow->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+                GameWindow->SendMsg(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
             GameWindow->ShowWindow(SW_SHOW);
         }
     }
@@ -417,7 +417,7 @@ void CMainWnd::OnGameOpen()
 void CMainWnd::OnGameExit()
 {
     if (GameWindow) {
-        GameWindow->SendMessage(WM_CLOSE);
+        GameWindow->SendMsg(WM_CLOSE);
         GameWindow.reset();
     }
     if (AccessDialog && AccessDialog->IsWindow())
@@ -496,7 +496,7 @@ void CMainWnd::StartTrayCacheClearing()
     // The worker touches no member of the launcher: it clears and reports, nothing else.
     Platform().Workers().Start([] {
         ClearBrowserCache();
-        MessageBox("清除缓存成功", "清除提示", MB_OK);
+        ShowMessageBox("清除缓存成功", "清除提示", MB_OK);
     });
 }
 

@@ -37,8 +37,8 @@ constexpr int kFrameRightPart = 190;  // the title band's right piece, drawn uns
 
 // A piece of the background: source (x, y, width, height) drawn into destination (x, y, width, height).
 struct FramePiece {
-    RECT source;
-    RECT target;
+    RECT source{};
+    RECT target{};
 };
 
 RECT XYWH(int x, int y, int w, int h)
@@ -57,11 +57,11 @@ BOOL CMessage::OnInitDialog()
     CDialog::OnInitDialog();
     LoadImages();
     ReadInitialValues();
-    RECT r;
+    RECT r{};
     GetWindowRect(r);
     MoveWindow(r.left, r.top, kWidth, kHeight, FALSE);
     CreateFonts();
-    SetWindowText("提示");
+    SetWindowTitle("提示");
     CenterOverOwner(*this);
     return TRUE;
 }
@@ -150,7 +150,7 @@ void CMessage::DrawLabels(cairo_t* cr) const
     const int f = m_fallback ? kFallbackLabelDrop : 0;
     struct Label {
         const char* text;
-        POINT at;
+        POINT at{};
     };
     const Label labels[] = {
         {"点击关闭按钮：", {40, 44}},   {"直接退出", {60, 64 + f}}, {"最小化到托盘", {60, 84 + f}},
@@ -216,7 +216,7 @@ void CMessage::OnLButtonDown(UINT, POINT point)
             return;
     }
     if (PtInRect(kTitleBand, point))
-        SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+        SendMsg(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
 }
 
 void CMessage::SwapOptions()

@@ -110,7 +110,7 @@ BOOL CWebDlg::PreTranslateMessage(MSG* msg)
 void CWebDlg::RequestGame()
 {
     if (g_pMainWnd != nullptr)
-        g_pMainWnd->SendMessage(WM_GAME_OPEN);
+        g_pMainWnd->SendMsg(WM_GAME_OPEN);
 }
 
 void CWebDlg::OnBeforeNavigate2(const std::string& url)
@@ -183,7 +183,7 @@ void CWebDlg::OnShowIM(const std::string& param)
     if (g_pMainWnd == nullptr)
         return;
     g_pMainWnd->VipUserText = param;
-    g_pMainWnd->PostMessage(WM_VIP_USERINFO);
+    g_pMainWnd->PostMsg(WM_VIP_USERINFO);
 }
 
 void CWebDlg::OnOpenPay(const std::string& param)

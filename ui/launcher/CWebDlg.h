@@ -58,7 +58,7 @@ private:
     void RequestGame();
 
     CWebHost m_web;
-    RECT m_pageRect;
+    RECT m_pageRect{};
     std::string m_homeUrl;
     std::string m_lastUrl;
     bool m_navigated = false;

@@ -15,20 +15,20 @@ void CenterOverOwner(CWnd& dialog)
         const SIZE screen = Platform().ScreenSize();
         area = {0, 0, screen.cx, screen.cy};
     }
-    RECT r;
+    RECT r{};
     dialog.GetWindowRect(r);
-    dialog.MoveWindow(area.left + (area.Width() - r.Width()) / 2, area.top + (area.Height() - r.Height()) / 2,
-                      r.Width(), r.Height(), FALSE);
+    dialog.MoveWindow(area.left + (RectWidth(area) - RectWidth(r)) / 2, area.top + (RectHeight(area) - RectHeight(r)) / 2,
+                      RectWidth(r), RectHeight(r), FALSE);
 }
 
 void DrawLayoutString(cairo_t* cr, const std::string& text, const CSkinFont& font, const RECT& layout,
                       std::uint32_t argb)
 {
     cairo_save(cr);
-    cairo_rectangle(cr, layout.left, layout.top, layout.Width(), layout.Height());
+    cairo_rectangle(cr, layout.left, layout.top, RectWidth(layout), RectHeight(layout));
     cairo_clip(cr);
     SetSourceArgb(cr, argb);
-    Platform().Fonts().PaintText(cr, text, font.Request(), {layout.left, layout.top}, layout.Width());
+    Platform().Fonts().PaintText(cr, text, font.Request(), {layout.left, layout.top}, RectWidth(layout));
     cairo_restore(cr);
 }
 
