@@ -1,17 +1,15 @@
 #include "app/CKestrel.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-
-#include <unistd.h>
 
 #include "app/AppMessages.h"
 #include "app/CSelfInstaller.h"
 #include "app/CommandLine.h"
 #include "platform/CPlatform.h"
 #include "support/FileUtils.h"
+#include "system/FatalSignals.h"
 #include "ui/launcher/CMainWnd.h"
 #include "ui/launcher/LauncherTray.h"
 
@@ -21,25 +19,7 @@ namespace {
 
 constexpr const char* kHiddenStartWord = "-hh";
 
-void OnFatalSignal(int)
-{
-    // Only async-signal-safe calls here: the process is in an unknown state.
-    const char code[] = "5";
-    ssize_t written = write(STDOUT_FILENO, code, 1);
-    (void)written;
-    _exit(5);
-}
-
 }  // namespace
-
-void InstallFatalSignalHandlers()
-{
-    struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
-    sigemptyset(&action.sa_mask);
-    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
-        sigaction(sig, &action, nullptr);
-}
 
 CKestrel::CKestrel()
     : Sleep([](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),

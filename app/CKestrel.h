@@ -38,7 +38,4 @@ private:
     std::unique_ptr<ISingleInstance> m_singleInstance;
 };
 
-// Writes "5" to standard output and ends the process when a fault escapes everything else.
-void InstallFatalSignalHandlers();
-
 }  // namespace velmoor

@@ -12,8 +12,7 @@
 #include "support/PortalAddress.h"
 #include "support/ProcessUtils.h"
 #include "support/Resource.h"
-
-#include <glib.h>
+#include "system/Folders.h"
 
 #include <utility>
 
@@ -22,6 +21,8 @@ namespace velmoor {
 namespace {
 
 constexpr const char* kSection = "tavu";
+// Install folders: the user's to write, everyone's to read.
+constexpr unsigned kSharedFolder = 0755;
 
 // The program link's display name for a link file name: the name without ".desktop".
 std::string DisplayName(const std::string& linkName)
@@ -77,7 +78,7 @@ void CSelfInstaller::Install(const std::string& commandWord)
     const std::string& installFolder = m_layout.InstallFolder();
     // A new account may have no data folder yet, which the design's system folder always is.
     if (!m_layout.VendorFolder().empty())
-        g_mkdir_with_parents(m_layout.VendorFolder().c_str(), 0755);
+        CreateFolderTree(m_layout.VendorFolder(), kSharedFolder);
     MakeFolder(installFolder);
     const std::string target = installFolder.empty() ? std::string() : installFolder + kInstalledProgramName;
     const std::string uninstaller = installFolder.empty() ? std::string() : installFolder + kUninstallerName;
@@ -115,7 +116,7 @@ void CSelfInstaller::InstallIcon()
     const auto icon = FindProgramResource(kIconResourceId, "ICON");
     if (path.empty() || icon.empty())
         return;
-    g_mkdir_with_parents(FolderOf(path).c_str(), 0755);
+    CreateFolderTree(FolderOf(path), kSharedFolder);
     const std::string_view bytes(reinterpret_cast<const char*>(icon.data()), icon.size());
     WriteFileAtomically(path, bytes);
 }

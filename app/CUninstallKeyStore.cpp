@@ -2,10 +2,16 @@
 
 #include "app/CIniFile.h"
 #include "support/FileUtils.h"
-
-#include <glib.h>
+#include "system/Folders.h"
 
 namespace velmoor {
+
+namespace {
+
+// The key store holds the uninstall entries of this user alone.
+constexpr unsigned kPrivateFolder = 0700;
+
+}  // namespace
 
 bool CUninstallKeyStore::CreateKey() const
 {
@@ -13,7 +19,7 @@ bool CUninstallKeyStore::CreateKey() const
     if (m_path.empty() || slash == std::string::npos || slash == 0)
         return false;
     const std::string folder = m_path.substr(0, slash);
-    return PathExists(folder) || g_mkdir_with_parents(folder.c_str(), 0700) == 0;
+    return CreateFolderTree(folder, kPrivateFolder);
 }
 
 bool CUninstallKeyStore::SetValue(const std::string& key, const std::string& name,

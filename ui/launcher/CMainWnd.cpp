@@ -20,6 +20,7 @@
 #include "support/ProcessUtils.h"
 #include "support/Resource.h"
 #include "support/SkinDraw.h"
+#include "system/LocalTime.h"
 #include "ui/game/CVavedGame.h"
 #include "ui/launcher/CBosskey.h"
 #include "ui/launcher/CMessage.h"
@@ -483,9 +484,7 @@ void CMainWnd::OnDateStampTimer()
         SetTimer(IDT_DATE_STAMP, kDateStampRetryMs);
     if (SettingsPath.empty() || CIniFile::GetInt(SettingsPath, kSection, "nYear", 0) != 0)
         return;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = LocalTimeOf(std::time(nullptr));
     SetIniInt("nYear", local.tm_year + 1900);
     SetIniInt("nMouth", local.tm_mon + 1);
     SetIniInt("nDay", local.tm_mday);
