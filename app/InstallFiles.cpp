@@ -1,10 +1,10 @@
 #include "app/InstallFiles.h"
 
-#include "support/CFileDescriptor.h"
 #include "support/CScopedPath.h"
-#include "support/CTerminationDeferral.h"
 #include "support/FileContents.h"
 #include "support/FileUtils.h"
+#include "system/CTerminationDeferral.h"
+#include "system/linux/CFileDescriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "support/FileContents.h"
 
-#include "support/CFileDescriptor.h"
 #include "support/CScopedPath.h"
-#include "support/CTerminationDeferral.h"
+#include "system/CTerminationDeferral.h"
+#include "system/linux/CFileDescriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "support/WritePluginPackage.h"
 
-#include "support/CFileDescriptor.h"
 #include "support/CScopedPath.h"
 #include "support/Resource.h"
+#include "system/linux/CFileDescriptor.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

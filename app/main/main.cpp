@@ -7,7 +7,7 @@
 #include "app/CKestrel.h"
 #include "platform/gtk/CGtkPlatform.h"
 #include "platform/headless/CHeadlessPlatform.h"
-#include "support/CTerminationDeferral.h"
+#include "system/CTerminationDeferral.h"
 
 int main(int argc, char** argv)
 {

@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
-#include "support/CFileDescriptor.h"
 #include "system/ISingleInstance.h"
+#include "system/linux/CFileDescriptor.h"
 
 namespace velmoor {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "common/ScratchFolder.h"
-#include "support/CFileDescriptor.h"
+#include "system/linux/CFileDescriptor.h"
 #include "system/linux/HandOverMessage.h"
 
 namespace velmoor::test {

@@ -1,4 +1,4 @@
-#include "support/CFileDescriptor.h"
+#include "system/linux/CFileDescriptor.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/CTerminationDeferral.h"
+#include "system/CTerminationDeferral.h"
 
 namespace velmoor {
 namespace {
