@@ -1,7 +1,7 @@
 #include "app/CDesktopLink.h"
 
-#include "support/FileContents.h"
 #include "support/TextCoding.h"
+#include "system/FileContents.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>

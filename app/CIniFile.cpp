@@ -1,9 +1,9 @@
 #include "app/CIniFile.h"
 
 #include "support/DecimalText.h"
-#include "support/FileContents.h"
 #include "support/TextCoding.h"
 #include "support/TextUtils.h"
+#include "system/FileContents.h"
 
 #include <unistd.h>
 

@@ -7,11 +7,11 @@
 #include "app/InstallNames.h"
 #include "app/SplitInstallerName.h"
 #include "net/UsageReport.h"
-#include "support/FileContents.h"
 #include "support/FileUtils.h"
 #include "support/PortalAddress.h"
 #include "support/ProcessUtils.h"
 #include "support/Resource.h"
+#include "system/FileContents.h"
 #include "system/Folders.h"
 
 #include <utility>

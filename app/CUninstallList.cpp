@@ -1,7 +1,7 @@
 #include "app/CUninstallList.h"
 
 #include "support/DecimalText.h"
-#include "support/FileContents.h"
+#include "system/FileContents.h"
 
 #include <pugixml.hpp>
 

@@ -1,10 +1,10 @@
 #include "app/InstallFiles.h"
 
-#include "support/CScopedPath.h"
-#include "support/FileContents.h"
 #include "support/FileUtils.h"
 #include "system/CTerminationDeferral.h"
+#include "system/FileContents.h"
 #include "system/linux/CFileDescriptor.h"
+#include "system/linux/CScopedPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

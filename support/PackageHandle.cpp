@@ -1,9 +1,9 @@
 #include "support/PackageHandle.h"
 
-#include "support/CScopedPath.h"
 #include "support/PackagePath.h"
 #include "support/TextCoding.h"
 #include "system/linux/CFileDescriptor.h"
+#include "system/linux/CScopedPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "support/FileContents.h"
+#include "system/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,37 @@ TEST_F(FileContentsTest, ReadTellsMissingFromUnreadable)
     EXPECT_EQ(ReadWholeFile((folder_ / "data/below").string(), content), ReadResult::Missing);
     EXPECT_EQ(ReadWholeFile(folder_.string(), content), ReadResult::Unreadable);
     EXPECT_EQ(ReadWholeFile("/dev/zero", content), ReadResult::Unreadable) << "endless devices are not read";
+}
+
+TEST_F(FileContentsTest, ANewFileReplacesWhateverWasThereWithoutWritingThroughIt)
+{
+    const fs::path elsewhere = folder_ / "elsewhere";
+    std::ofstream(elsewhere) << "keep";
+    const struct {
+        const char* what;
+        std::string name;
+        bool link;  // a symbolic link to `elsewhere` stands at the name first
+        bool placed;
+    } cases[] = {
+        {"nothing there", "new", false, true},
+        {"a file", "elsewhere-copy", false, true},
+        {"a link", "link", true, true},
+        {"in a missing folder", "missing/new", false, false},
+    };
+    std::ofstream(folder_ / "elsewhere-copy") << "old";
+    for (const auto& c : cases) {
+        const fs::path path = folder_ / c.name;
+        if (c.link)
+            fs::create_symlink(elsewhere, path);
+        EXPECT_EQ(ReplaceWithNewFile(path.string(), "new bytes"), c.placed) << c.what;
+        if (c.placed) {
+            EXPECT_FALSE(fs::is_symlink(path)) << c.what;
+            EXPECT_EQ(Read(path), "new bytes") << c.what;
+        }
+    }
+    EXPECT_EQ(Read(elsewhere), "keep") << "the link's target is untouched";
+    EXPECT_EQ(EntryCount(), 4u) << "no temporary file is left behind";
+    EXPECT_FALSE(ReplaceWithNewFile("", "x"));
 }
 
 }  // namespace

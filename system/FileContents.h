@@ -22,4 +22,9 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content);
 // False, with the old file intact and no temporary file left, when any step fails.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
+// Puts a new file holding `content` at `path`, written aside and renamed into place: whatever was
+// there, a file or a symbolic link, is replaced and never written through. The new file gets
+// 0666 less the umask. False, with nothing changed and no temporary file left, when a step fails.
+bool ReplaceWithNewFile(const std::string& path, std::string_view content);
+
 }  // namespace velmoor

@@ -1,8 +1,8 @@
-#include "support/FileContents.h"
+#include "system/FileContents.h"
 
-#include "support/CScopedPath.h"
 #include "system/CTerminationDeferral.h"
 #include "system/linux/CFileDescriptor.h"
+#include "system/linux/CScopedPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,6 +113,24 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
         return false;
     temporary.Release();
     SyncFolder(FolderOf(target));
+    return true;
+}
+
+bool ReplaceWithNewFile(const std::string& path, std::string_view content)
+{
+    if (path.empty())
+        return false;
+    const CTerminationDeferral finishFirst;  // no temporary file is left behind
+    std::string tempPath;
+    CFileDescriptor file(CreateTemporary(path, tempPath));
+    if (!file.Valid())
+        return false;
+    CScopedPath temporary(tempPath);
+    if (!file.WriteAll(content) || !file.Close())
+        return false;
+    if (::rename(temporary.Path().c_str(), path.c_str()) != 0)
+        return false;
+    temporary.Release();
     return true;
 }
 
