@@ -7,8 +7,8 @@
 #include "app/CDesktopLink.h"
 #include "app/CInstallLayout.h"
 #include "app/InstallNames.h"
-#include "support/UserFolders.h"
 #include "system/FileContents.h"
+#include "system/UserFolders.h"
 
 namespace velmoor {
 

@@ -1,7 +1,7 @@
 #include "app/CInstallLayout.h"
 
 #include "app/InstallNames.h"
-#include "support/UserFolders.h"
+#include "system/UserFolders.h"
 
 namespace velmoor {
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include <gio/gio.h>
+#include "system/NetworkAvailability.h"
 
 namespace velmoor {
 
@@ -24,8 +24,7 @@ bool IsNetworkAlive()
         if (g_probe)
             return g_probe();
     }
-    GNetworkMonitor* monitor = g_network_monitor_get_default();
-    return monitor != nullptr && g_network_monitor_get_network_available(monitor);
+    return IsSystemNetworkAvailable();
 }
 
 }  // namespace velmoor

@@ -1,5 +1,5 @@
 #include "support/FileUtils.h"
-#include "support/UserFolders.h"
+#include "system/UserFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
-#include "support/UserFolders.h"
+#include "system/UserFolders.h"
 
-#include "support/FileUtils.h"
-#include "support/TextUtils.h"
-
-#include <glib.h>
+#include "system/FileSystem.h"
+#include "system/Folders.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 namespace velmoor {
 
@@ -18,6 +17,18 @@ std::string AbsoluteEnv(const char* name)
     if (value == nullptr || value[0] != '/')
         return {};
     return value;
+}
+
+constexpr unsigned kPrivateFolder = 0700;
+
+// A shell line without the blanks around it.
+std::string_view TrimBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 std::string WithoutTrailingSlashes(std::string path)
@@ -48,7 +59,7 @@ std::string XdgFolder(const char* variable, const char* fallback)
 // assignment or its value is neither "$HOME..." nor absolute.
 std::string DesktopFromLine(std::string_view line, const std::string& home)
 {
-    line = TrimWhiteSpace(line);
+    line = TrimBlanks(line);
     constexpr std::string_view prefix = "XDG_DESKTOP_DIR=\"";
     if (line.substr(0, prefix.size()) != prefix)
         return {};
@@ -119,7 +130,7 @@ std::string GetUserDataFolder()
         return {};
     const std::string folder = appData + "/Rovevar/";
     if (!PathExists(folder))
-        g_mkdir_with_parents(folder.c_str(), 0700);
+        CreateFolderTree(folder, kPrivateFolder);
     return folder;
 }
 

@@ -3,10 +3,10 @@
 
 namespace velmoor {
 
-// The per-user folders the program installs into and keeps its data in, after the XDG base
-// directory rules. Each returns an absolute path without a trailing "/", or "" when it cannot be
-// determined (HOME unset or not absolute). An XDG variable that is unset, empty or not an
-// absolute path is ignored, as the XDG rules ask.
+// The per-user folders the program installs into and keeps its data in, as the system names them
+// (on Linux after the XDG base directory rules). Each returns an absolute path without a trailing
+// "/", or "" when it cannot be determined (on Linux: HOME unset or not absolute; an XDG variable
+// that is unset, empty or not an absolute path is ignored, as the XDG rules ask).
 
 // $XDG_DATA_HOME, default $HOME/.local/share: where per-user application data lives (the
 // roaming application-data folder of the program's design).
