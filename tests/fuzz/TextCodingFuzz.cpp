@@ -96,9 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string wide = velmoor::Utf8ToUtf16(bytes);
     Check(velmoor::Utf16ToUtf8(wide) == repaired, "through UTF-16 is the same repair");
     // Any units at all, lone surrogates included, give valid UTF-8.
+    constexpr unsigned kByteBits = 8;
     std::u16string units(size / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << kByteBits));
     Check(IsValidUtf8(velmoor::Utf16ToUtf8(units)), "any UTF-16 gives valid UTF-8");
     CheckPercentEncode(bytes);
     return 0;
