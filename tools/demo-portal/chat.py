@@ -615,7 +615,7 @@ function entry(v, gone) {
   tag.className = gone ? 'tag gone' : TAGS[v.status];
   tag.textContent = gone ? '已失效' : LABELS[v.status];
   d.appendChild(tag);
-  d.appendChild(document.createTextNode((v.kind === 'guest' ? '访客 · ' : '') + v.label + (v.uid ? ' (' + v.uid + ')' : '') +
+  d.appendChild(document.createTextNode(v.label + (v.uid ? ' (' + v.uid + ')' : '') +
                                         (v.heading ? ' · ' + v.heading : '')));
   d.onclick = function () { chosen = v.token; last = gone ? last : v; $('replyState').textContent = ''; render(); };
   return d;
