@@ -35,14 +35,14 @@ class StoreError(Exception):
 
 
 def default_store_path(port, log_path=None):
-    """Where the conversations live when no path is given: beside the portal's event log, else
-    in a private folder under the temporary folder, one file per port. A portal on a port picked
-    at random (0) cannot be found again after a restart, so it keeps them in memory."""
+    """Where the conversations live when no path is given. A portal on a port picked at random
+    (0) cannot be found again after a restart, so it keeps them in memory; others beside the
+    portal's event log, else in a private folder under the temporary folder, one file per port."""
+    if not port:
+        return ":memory:"
     beside_log = log_path and (os.path.isfile(log_path) or not os.path.exists(log_path))  # not a device
     if beside_log:
         return os.path.join(os.path.dirname(os.path.abspath(log_path)) or ".", "demo-chat.sqlite3")
-    if not port:
-        return ":memory:"
     folder = os.path.join(tempfile.gettempdir(), "velmoor-demo-portal-%d" % os.getuid())
     return os.path.join(folder, "chat-%d.sqlite3" % port)
 

@@ -7,7 +7,8 @@ Start the shell with VELMOOR_PORTAL=http://127.0.0.1:8765 and all portal sites r
 the launcher, the game window, the pay panel and the customer-service window work offline.
 Usage reports and heartbeats are written as JSON lines to --log (or stderr). The customer-service
 chat keeps its conversations in a SQLite file (--chat-store, or VELMOOR_DEMO_CHAT_STORE; by
-default beside the --log file, else in a private folder of the temporary folder, one per port).
+default beside the --log file, else in a private folder of the temporary folder, one per port;
+in memory on port 0).
 """
 
 import argparse
@@ -937,8 +938,8 @@ def main(argv=None):
     parser.add_argument("--log", help="append usage reports and heartbeats as JSON lines to this file")
     parser.add_argument("--quiet", action="store_true", help="no request log on stderr")
     parser.add_argument("--chat-store", default=os.environ.get("VELMOOR_DEMO_CHAT_STORE"),
-                        help="SQLite file of the chat's conversations (created 0600; default beside --log, "
-                             "else in the temporary folder, one per port)")
+                        help="SQLite file of the chat's conversations (created 0600; default: in memory on "
+                             "port 0, else beside --log, else in the temporary folder, one per port)")
     args = parser.parse_args(argv)
     try:
         server = PortalServer(args.port, args.log, args.quiet, args.chat_store)

@@ -467,6 +467,7 @@ class StoreTest(ChatClient, unittest.TestCase):
             ("a log that is no file", 8766, os.devnull,
              os.path.join(temp, "velmoor-demo-portal-%d" % os.getuid(), "chat-8766.sqlite3")),
             ("a port picked at random", 0, None, ":memory:"),
+            ("a port picked at random, with a log", 0, log, ":memory:"),
         ]
         for what, port, log_path, expected in cases:
             with self.subTest(what):
