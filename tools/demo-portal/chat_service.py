@@ -224,6 +224,7 @@ class ChatService:
         self._agent_seen = 0.0
         self._consoles = 0          # console requests being held open right now
         self._held = 0              # requests of any kind being held open right now
+        self._abandoned = 0         # held requests let go because their client left
 
     @property
     def store_path(self):
@@ -236,6 +237,10 @@ class ChatService:
     def held(self):
         with self._cond:
             return self._held
+
+    def abandoned(self):
+        with self._cond:
+            return self._abandoned
 
     # state changes; callers hold the condition
 
@@ -279,6 +284,7 @@ class ChatService:
                     return True
                 self._cond.wait(min(left, CHECK_GONE_EVERY))
                 if gone is not None and gone():
+                    self._abandoned += 1
                     return False
             return True
         finally:

@@ -350,8 +350,11 @@ class ChatTest(ChatClient, unittest.TestCase):
                     client = socket.create_connection(self.portal.server.server_address, timeout=GUARD)
                     client.sendall(("GET %s HTTP/1.1\r\nHost: x\r\n\r\n" % target).encode())
                     self.assertTrue(wait_until(lambda: service.held() == 1), "the poll is held")
+                    abandoned = service.abandoned()
                     client.close()
-                    self.assertTrue(wait_until(lambda: service.held() == 0), "and let go once its client left")
+                    self.assertTrue(wait_until(lambda: service.abandoned() == abandoned + 1),
+                                    "let go because its client left, not at the end of its wait")
+                    self.assertEqual(service.held(), 0)
             # A client that leaves just as its answer goes out is no error either.
             try:
                 raise BrokenPipeError(32, "Broken pipe")
