@@ -51,7 +51,7 @@ protected:
     CVavedGame& Open()
     {
         game = std::make_unique<CVavedGame>();
-        EXPECT_TRUE(game->Create({&gameUrl, &serverName, &payUrl, &hotKeyName, &maximisedGame, launcher.GetSafeHwnd()}));
+        EXPECT_TRUE(game->Create({&gameUrl, &serverName, &payUrl, &hotKeyName, &maximisedGame, launcher.GetSafeHwnd(), {}}));
         game->ShowWindow(SW_SHOW);
         clearing = game->Clearing();
         return *game;

@@ -41,7 +41,7 @@ TEST_F(GameWindow, AFailedBrowserLeavesNoWindow)
 {
     platform->FailNextWebView();
     game = std::make_unique<CVavedGame>();
-    EXPECT_FALSE(game->Create({&gameUrl, &serverName, &payUrl, &hotKeyName, &maximisedGame, launcher.GetSafeHwnd()}));
+    EXPECT_FALSE(game->Create({&gameUrl, &serverName, &payUrl, &hotKeyName, &maximisedGame, launcher.GetSafeHwnd(), {}}));
     EXPECT_FALSE(game->IsWindow());
 }
 
