@@ -32,6 +32,8 @@ cleanup() {
   [ -n "$PORTAL" ] && kill -CONT "$PORTAL" 2>/dev/null
   local p
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  # The program's end, before its folder goes.
+  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
   desktop_cleanup
 }
 trap cleanup EXIT

@@ -96,8 +96,8 @@ void CVipmsgWnd::ShowPage(const std::string& url)
 {
     m_pageUrl = url;
     SetState(State::Page, kConnecting);
-    // An engine's view shows nothing until its first frame: it stays hidden until the page has
-    // loaded, and the connecting body stands in for it.
+    // Half a page is not shown: the view stays hidden, the connecting body in its place, until
+    // the page has loaded.
     SetPageShown(false);
     if (m_web.IsWindow())
         m_web.Navigate(url);
@@ -178,8 +178,9 @@ void CVipmsgWnd::OnDestroy()
 void CVipmsgWnd::Paint(cairo_t* cr) const
 {
     FillSolid(cr, {0, 0, kWidth, kHeight}, kButtonFace);
-    if (!m_pageShown)
-        DrawBody(cr);
+    // Also below a shown page: an engine's view is transparent until its first frame, so the
+    // body stands in for the page until the page has painted.
+    DrawBody(cr);
     if (!m_titleImage.IsEmpty())
         DrawImagePart(cr, m_titleImage, {0, 0, kWidth, kTitleHeight}, {0, 0, m_titleImage.Width(), m_titleImage.Height()});
     DrawImage(cr, m_logo, kLogoRect);
