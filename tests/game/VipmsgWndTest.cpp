@@ -320,8 +320,9 @@ TEST_F(VipmsgWindow, NewWindowsGoToTheDefaultBrowser)
     EXPECT_EQ(platform->OpenedUrls()[0], "https://orvel.example/faq");
 }
 
-// Whatever the window waits for, a body of its own stands where the page would be, and the
-// header says what goes on; only a failure offers the retry, whose click asks the game window.
+// Whatever the window waits for, a body of its own stands where the page would be (also below a
+// shown page, which the engine leaves transparent until its first frame), and the header says
+// what goes on; only a failure offers the retry, whose click asks the game window.
 TEST_F(VipmsgWindow, WithoutAPageABodySaysWhyAndOnlyAFailureOffersARetry)
 {
     struct Case {
@@ -365,10 +366,8 @@ TEST_F(VipmsgWindow, WithoutAPageABodySaysWhyAndOnlyAFailureOffersARetry)
         EXPECT_EQ(View()->Visible(), c.pageShown);
         const Picture p(*notice);
         EXPECT_GT(p.Count(header, kTextInk), 20) << "the header is drawn";
-        if (!c.pageShown) {
-            EXPECT_NE(p.At(400, 200), 0xFFF0F0F0u) << "a body, not a bare background";
-            EXPECT_GT(p.Count(kBodyTextBand, kTextInk), 20) << "saying why there is no page";
-        }
+        EXPECT_NE(p.At(400, 200), 0xFFF0F0F0u) << "a body, not a bare background";
+        EXPECT_GT(p.Count(kBodyTextBand, kTextInk), 20) << "saying why there is no page";
 
         const bool failed = c.state == CVipmsgWnd::State::Failed;
         const RECT retry = notice->RetryRect();
