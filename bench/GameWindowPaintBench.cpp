@@ -23,7 +23,7 @@ struct GameFixture {
     GameFixture()
     {
         velmoor::CHeadlessPlatform::InstallNew().SetScreenSize({1920, 1080});
-        game.Create({&gameUrl, &serverName, &payUrl, &hotKeyName, &maximisedGame, velmoor::kNoWindow});
+        game.Create({&gameUrl, &serverName, &payUrl, &hotKeyName, &maximisedGame, velmoor::kNoWindow, {}});
         const velmoor::SIZE size = game.ClientSize();
         surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
     }
