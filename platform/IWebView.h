@@ -96,6 +96,8 @@ public:
     virtual void Refresh() = 0;
     virtual void Stop() = 0;
     virtual void SetBounds(const RECT& rect) = 0;
+    // Shows or hides the view; a hidden view goes on loading. Views start shown.
+    virtual void SetVisible(bool visible) = 0;
     virtual std::string CurrentUrl() const = 0;
     // Offers a key to the page's own accelerators (the control's TranslateAccelerator).
     virtual bool TranslateAccelerator(const MSG& msg) = 0;

@@ -78,4 +78,16 @@ void DrawString(cairo_t* cr, const std::string& text, const CSkinFont& font, POI
     cairo_restore(cr);
 }
 
+SIZE MeasureString(cairo_t* cr, const std::string& text, const CSkinFont& font)
+{
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    pango_layout_set_font_description(layout, font.Description());
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    g_object_unref(layout);
+    return {width, height};
+}
+
 }  // namespace velmoor

@@ -25,5 +25,7 @@ void DrawSideFrame(cairo_t* cr, const CSkinImage& image, const RECT& dst, int co
 void FillSolid(cairo_t* cr, const RECT& rect, std::uint32_t argb);
 // Text at a point, no wrapping or clipping; `origin` is the top-left corner of the text.
 void DrawString(cairo_t* cr, const std::string& text, const CSkinFont& font, POINT origin, std::uint32_t argb);
+// The size DrawString gives `text`.
+SIZE MeasureString(cairo_t* cr, const std::string& text, const CSkinFont& font);
 
 }  // namespace velmoor

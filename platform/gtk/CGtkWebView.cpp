@@ -178,6 +178,11 @@ void CGtkWebView::SetBounds(const RECT& rect)
     gtk_widget_set_size_request(GTK_WIDGET(m_view), std::max(1, width), std::max(1, height));
 }
 
+void CGtkWebView::SetVisible(bool visible)
+{
+    gtk_widget_set_visible(GTK_WIDGET(m_view), visible ? TRUE : FALSE);
+}
+
 std::string CGtkWebView::CurrentUrl() const
 {
     return Text(webkit_web_view_get_uri(m_view));

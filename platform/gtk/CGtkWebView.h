@@ -28,6 +28,7 @@ public:
     void Refresh() override;
     void Stop() override;
     void SetBounds(const RECT& rect) override;
+    void SetVisible(bool visible) override;
     std::string CurrentUrl() const override;
     bool TranslateAccelerator(const MSG& msg) override;
     bool EvaluateScript(const std::string& script, std::string& result) override;

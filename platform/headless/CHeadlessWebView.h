@@ -26,6 +26,7 @@ public:
             m_onStop();
     }
     void SetBounds(const RECT& rect) override { m_rect = rect; }
+    void SetVisible(bool visible) override { m_visible = visible; }
     std::string CurrentUrl() const override { return m_url; }
     bool TranslateAccelerator(const MSG& msg) override;
     bool EvaluateScript(const std::string& script, std::string& result) override { return false; }
@@ -58,6 +59,7 @@ public:
     UINT Id() const { return m_id; }
     bool Silent() const { return m_silent; }
     const RECT& Bounds() const { return m_rect; }
+    bool Visible() const { return m_visible; }
     const std::vector<std::string>& Navigations() const { return m_navigations; }
     // The host's page shown in place of a failed document; empty once another page commits.
     const std::string& ShownErrorPage() const { return m_errorPage; }
@@ -74,6 +76,7 @@ private:
     RECT m_rect;
     UINT m_id;
     bool m_silent = false;
+    bool m_visible = true;
     std::string m_url;
     std::vector<std::string> m_navigations;
     std::string m_errorPage;

@@ -28,6 +28,9 @@ public:
     std::atomic<bool> flashSignalled{true};
     std::atomic<bool> badgeLit{false};  // the flashing badge's phase: drawn or not
     std::atomic<int> workers{0};        // workers still running
+    // The plug-in's last word on the chat service: it stopped answering. Registering the player
+    // again cannot help then.
+    std::atomic<bool> serviceUnreachable{false};
 
     // How workers pause; answers false when they should stop at once (the program is ending).
     // The platform's worker sleep unless a test drives time itself. Set before workers start.
