@@ -15,6 +15,7 @@ import html
 import json
 import sys
 import threading
+import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -389,6 +390,8 @@ document.getElementById('service').onclick = function () {
 
 buildServers();
 updateStatus();
+// Start-up measurements (bench/startup.sh) read when the page finished loading from this request.
+addEventListener('load', function () { new Image().src = '/bench/onload'; });
 // Back from the game page (or a refresh by the launcher): stay logged in.
 (function () {
   var saved = null;
@@ -823,6 +826,8 @@ class PortalHandler(BaseHTTPRequestHandler):
             return 200, "text/css; charset=utf-8", CSS
         if path == "/favicon.ico":
             return 204, text_type, ""
+        if path == "/bench/onload":
+            return self.onload_beacon()
         return 404, html_type, page("未找到页面", "<div class=\"panel\" style=\"max-width:420px;margin:60px auto;padding:20px\">"
                                     "<h2 class=\"crest\">404</h2><p>页面不存在。</p><a href=\"/\">返回官网</a></div>")
 
@@ -835,6 +840,14 @@ class PortalHandler(BaseHTTPRequestHandler):
             "type": first(query, "type"),
         })
         return 200, "text/plain; charset=utf-8", "1"
+
+    def onload_beacon(self):
+        # Taken first thing, so the time is as close to the page's load event as the server sees it.
+        at = time.time_ns()
+        if self.server.bench_log:
+            with self.server.bench_lock, open(self.server.bench_log, "a", encoding="utf-8") as log:
+                log.write("%d %s\n" % (at, self.headers.get("Referer", "-")))
+        return 204, "text/plain; charset=utf-8", ""
 
     def report(self, raw_query):
         value = raw_query_value(raw_query, "log")
@@ -855,11 +868,13 @@ class PortalHandler(BaseHTTPRequestHandler):
 class PortalServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, port, log_path=None, quiet=False):
+    def __init__(self, port, log_path=None, quiet=False, bench_log=None):
         # Loopback only: the demo portal is never reachable from the network.
         super().__init__(("127.0.0.1", port), PortalHandler)
         self.events = EventLog(log_path)
         self.quiet = quiet
+        self.bench_log = bench_log
+        self.bench_lock = threading.Lock()
 
     @property
     def origin(self):
@@ -875,9 +890,11 @@ def main(argv=None):
     parser.add_argument("--port", type=int, default=8765, help="port on 127.0.0.1 (0 picks a free one)")
     parser.add_argument("--log", help="append usage reports and heartbeats as JSON lines to this file")
     parser.add_argument("--quiet", action="store_true", help="no request log on stderr")
+    parser.add_argument("--bench-log", help="append \"<epoch ns> <referer>\" for each access-page load event "
+                        "to this file (bench/startup.sh)")
     args = parser.parse_args(argv)
     try:
-        server = PortalServer(args.port, args.log, args.quiet)
+        server = PortalServer(args.port, args.log, args.quiet, args.bench_log)
     except OSError as error:
         sys.stderr.write("portal: cannot listen on 127.0.0.1:%d: %s\n" % (args.port, error))
         return 1
