@@ -145,7 +145,7 @@ measure() {  # kind (launcher|bare), run number
     echo "$kind run $run: no map or no load event; probe said: $(cat "$home/probe.out" 2>/dev/null)" >&2
     tail -n 5 "$home/stderr" >&2 || true
   fi
-  echo "$mapped $onload $pss"
+  echo "$mapped $onload $pss" | tee "$home/result"
 }
 
 
@@ -207,6 +207,7 @@ if [ -n "${BENCH_TRACE:-}" ]; then
   for dir in "$work"/launcher-[1-9]*; do
     read -r _ start _ <"$dir/probe.out" || continue
     awk -v start="$start" '$1 == "velmoor-startup" { sub("epoch=", "", $5); print $2, $5 - start / 1e6 }' "$dir/stderr"
+    awk '$1 != "NA" { print "(mapped)", $1 } $2 != "NA" { print "(onload-at-portal)", $2 }' "$dir/result"
   done | sort -k1,1 -k2,2n | awk '
     function flush() { if (n) printf "%8.1f  %s\n", v[int((n + 1) / 2)], step }
     $1 != step { flush(); step = $1; n = 0 }

@@ -5,18 +5,21 @@
 #include <vector>
 
 #include "app/CKestrel.h"
+#include "platform/StartupTrace.h"
 #include "platform/gtk/CGtkPlatform.h"
 #include "platform/headless/CHeadlessPlatform.h"
 #include "support/CTerminationDeferral.h"
 
 int main(int argc, char** argv)
 {
+    velmoor::TraceStartup("main");
     // Until the launcher exists there is nothing to close: a termination request ends the start.
     velmoor::CTerminationDeferral::EndProcessOnTermination();
     std::setlocale(LC_ALL, "");
     velmoor::CKestrel app;
     if (auto platform = velmoor::CGtkPlatform::Create()) {
         velmoor::CPlatform::Install(std::move(platform));
+        velmoor::TraceStartup("toolkit");
     } else {
         // An installation needs no window: it goes on without a display, and only a run that
         // would show the launcher ends here.

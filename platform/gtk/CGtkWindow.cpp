@@ -1,8 +1,10 @@
 #include "platform/gtk/CGtkWindow.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/CWnd.h"
+#include "platform/StartupTrace.h"
 #include "platform/gtk/FreeSizeFixed.h"
 #include "platform/gtk/GtkKeyMap.h"
 
@@ -230,7 +232,7 @@ void CGtkWindow::ApplyShape()
     cairo_region_t* region = gdk_cairo_region_create_from_surface(m_layered);
     gtk_widget_input_shape_combine_region(m_window, region);
     // Without a compositor the transparent surroundings would show black: cut them away.
-    if (!gtk_widget_is_composited(m_window))
+    if (!gdk_screen_is_composited(gtk_widget_get_screen(m_window)))
         gtk_widget_shape_combine_region(m_window, region);
     else
         gtk_widget_shape_combine_region(m_window, nullptr);
@@ -393,6 +395,11 @@ void CGtkWindow::SetFocus()
 gboolean CGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
 {
     auto* me = static_cast<CGtkWindow*>(self);
+    if (!me->m_drawn) {
+        me->m_drawn = true;
+        const char* title = gtk_window_get_title(GTK_WINDOW(me->m_window));
+        TraceStartup(std::string("drawn:") + (title != nullptr ? title : ""));
+    }
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     if (me->m_layered != nullptr) {

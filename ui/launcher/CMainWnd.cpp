@@ -12,6 +12,7 @@
 #include "app/SplitInstallerName.h"
 #include "net/UsageReport.h"
 #include "platform/MessageBox.h"
+#include "platform/StartupTrace.h"
 #include "support/BrowserCache.h"
 #include "support/DecimalText.h"
 #include "support/FileUtils.h"
@@ -112,9 +113,11 @@ void CMainWnd::PostNcDestroy()
 
 int CMainWnd::OnCreate()
 {
+    TraceStartup("launcher-create");
     ModuleFolder = m_programFolder;
     SetIconPng(FindProgramResource(IDI_MAIN, "ICON"));
     LoadSkin();
+    TraceStartup("skin-decoded");
     for (int b = 0; b < ButtonCount; ++b)
         ButtonRects[b] = kButtonRects[b];
     WebArea = {471, 227, 1017, 611};
@@ -124,13 +127,18 @@ int CMainWnd::OnCreate()
     g_pMainWnd = this;
     SetWindowText(kLauncherTitle);
     RedrawSkin();
+    TraceStartup("skin-composed");
     EnableDebugPrivilege();
     // Without the program's folder there is no settings file to use; every access is skipped.
     SettingsPath = ModuleFolder.empty() ? std::string() : ModuleFolder + "static.ini";
     LoadSettings();
+    TraceStartup("settings");
     UnpackPlugin();
+    TraceStartup("plugin-unpacked");
     AddTrayIcon();
+    TraceStartup("tray");
     RegisterBossKey();
+    TraceStartup("boss-key");
     if (AccessDialogCreated)
         CreateAccessDialogSoon();
     SetTimer(IDT_START_REPORT, kStartReportDelayMs);
@@ -279,6 +287,7 @@ void CMainWnd::OnMove(int, int)
 
 void CMainWnd::CreateAccessDialog()
 {
+    TraceStartup("access-dialog");
     AccessDialog = std::make_unique<CWebDlg>(this);
     if (!AccessDialog->Create(GetSafeHwnd())) {
         AccessDialog.reset();
@@ -315,6 +324,7 @@ void CMainWnd::PlaceAccessDialog()
 
 void CMainWnd::OnShowWindow(BOOL show, UINT)
 {
+    TraceStartup(show ? "launcher-show" : "launcher-hide");
     if (AccessDialogCreated == 0) {
         CreateAccessDialog();
         AccessDialogCreated = 1;
@@ -402,7 +412,7 @@ void CMainWnd::OnGameOpen()
 {
     if (!GameWindow) {
         auto game = std::make_unique<CVavedGame>();
-        GameSharedState shared{&GameUrl, &ServerName, &PayUrl, &HotKeyName, &MaximisedGame, GetSafeHwnd()};
+        GameSharedState shared{&GameUrl, &ServerName, &PayUrl, &HotKeyName, &MaximisedGame, GetSafeHwnd(), {}};
         shared.runBossKeyDialog = [](CWnd* owner) { RunBossKeyDialog(owner); };
         if (game->Create(shared)) {
             GameWindow = std::move(game);
