@@ -128,19 +128,13 @@ int CMainWnd::OnCreate()
     SetWindowText(kLauncherTitle);
     RedrawSkin();
     TraceStartup("skin-composed");
-    EnableDebugPrivilege();
     // Without the program's folder there is no settings file to use; every access is skipped.
     SettingsPath = ModuleFolder.empty() ? std::string() : ModuleFolder + "static.ini";
-    LoadSettings();
+    LoadSettings();  // now, as anything that closes the launcher saves them
     TraceStartup("settings");
-    UnpackPlugin();
-    TraceStartup("plugin-unpacked");
-    AddTrayIcon();
-    TraceStartup("tray");
-    RegisterBossKey();
-    TraceStartup("boss-key");
     if (AccessDialogCreated)
         CreateAccessDialogSoon();
+    CompleteStartSoon();
     SetTimer(IDT_START_REPORT, kStartReportDelayMs);
     SetTimer(IDT_DATE_STAMP, kDateStampDelayMs);
     return 0;
@@ -310,6 +304,25 @@ void CMainWnd::CreateAccessDialogSoon()
             return;
         launcher->CreateAccessDialog();
         launcher->PlaceAccessDialog();
+    });
+}
+
+void CMainWnd::CompleteStartSoon()
+{
+    // What the first frame does not need waits until the window is up and the page is on its
+    // way; the launcher may be gone by then.
+    const HWND self = GetSafeHwnd();
+    Platform().PostTask([self] {
+        auto* launcher = dynamic_cast<CMainWnd*>(CWnd::FromHandle(self));
+        if (launcher == nullptr)
+            return;
+        EnableDebugPrivilege();
+        launcher->UnpackPlugin();
+        TraceStartup("plugin-unpacked");
+        launcher->AddTrayIcon();
+        TraceStartup("tray");
+        launcher->RegisterBossKey();
+        TraceStartup("boss-key");
     });
 }
 

@@ -95,6 +95,9 @@ protected:
     void PostNcDestroy() override;
 
 private:
+    // The rest of the start (plug-in, tray icon, boss key), from the message loop after the
+    // access dialog's creation.
+    void CompleteStartSoon();
     // Where the tray, the plug-in unpacking and the settings dialog plug in.
     void AddTrayIcon();
     void DeleteTrayIcon();
