@@ -36,6 +36,7 @@ TEST_F(AccessDialog, OpensTheAccessPageHiddenAndSilent)
 {
     EXPECT_EQ(view->Navigations(), std::vector<std::string>{Home()});
     EXPECT_TRUE(view->Silent());
+    EXPECT_EQ(view->SoftwareDrawing(), 1) << "asked for before the page loads";
     EXPECT_FALSE(Dialog().IsWindowVisible());
     EXPECT_EQ(launcher->PageLoadPending, 1);
     ASSERT_NE(view->Host(), nullptr);
@@ -117,8 +118,9 @@ TEST_F(AccessDialog, NewWindowRequestsNeverOpenAnEngineWindow)
         EXPECT_TRUE(view->FireNewWindow3(c.url)) << c.url;
         const bool opened = platform->OpenedUrls().size() > before;
         EXPECT_EQ(opened, c.toBrowser) << c.url;
-        if (opened)
+        if (opened) {
             EXPECT_EQ(platform->OpenedUrls().back(), c.url);
+        }
     }
     EXPECT_EQ(launcher->GameWindow, nullptr);
 }

@@ -57,6 +57,10 @@ BOOL CWebDlg::OnInitDialog()
         return FALSE;
     }
     const std::string url = g_pMainWnd ? AccessPageAddress(g_pMainWnd->Uid, g_pMainWnd->Suid) : AccessPageAddress("", "");
+    // A log-in form and a server list: the graphics processor's start would only slow the first
+    // load and cost memory.
+    if (IWebView* view = m_web.Control())
+        view->UseSoftwareDrawing();
     m_web.SetSilent(true);
     m_homeUrl = url;
     TraceStartup("web-view-created");
