@@ -8,13 +8,17 @@
 #include "platform/StartupTrace.h"
 #include "platform/gtk/CGtkPlatform.h"
 #include "platform/headless/CHeadlessPlatform.h"
+#include "support/CPngPreload.h"
 #include "support/CTerminationDeferral.h"
+#include "ui/launcher/CMainWnd.h"
 
 int main(int argc, char** argv)
 {
     velmoor::TraceStartup("main");
     // Until the launcher exists there is nothing to close: a termination request ends the start.
     velmoor::CTerminationDeferral::EndProcessOnTermination();
+    // The launcher's skin decodes on another processor while the toolkit starts.
+    const velmoor::CPngPreload skin(velmoor::LauncherSkinImageIds());
     std::setlocale(LC_ALL, "");
     velmoor::CKestrel app;
     if (auto platform = velmoor::CGtkPlatform::Create()) {

@@ -60,6 +60,16 @@ constexpr CMainWnd::Button kDrawOrder[] = {
 
 }  // namespace
 
+std::vector<int> LauncherSkinImageIds()
+{
+    std::vector<int> ids{IDB_LAUNCHER_BACKGROUND};
+    for (int id : kButtonImageIds) {
+        if (id != 0)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 UINT HotKeyModifiers(DWORD hotKey)
 {
     const DWORD flags = hotKey >> 16;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -132,6 +133,9 @@ private:
 };
 
 extern CMainWnd* g_pMainWnd;
+
+// The images of the launcher's skin (resource ids), for decoding ahead of the window.
+std::vector<int> LauncherSkinImageIds();
 
 // The addresses of the four link buttons.
 std::string LauncherLinkAddress(CMainWnd::Button button);
