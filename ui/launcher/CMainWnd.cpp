@@ -327,6 +327,7 @@ void CMainWnd::CompleteStartSoon()
         if (launcher == nullptr)
             return;
         EnableDebugPrivilege();
+        launcher->SaveFirstStart();
         launcher->UnpackPlugin();
         TraceStartup("plugin-unpacked");
         launcher->AddTrayIcon();
@@ -568,15 +569,25 @@ void CMainWnd::LoadSettings()
         name = suid;
     }
     Suid = name;
+    // Each write waits for the disk; the first frame does not (CompleteStartSoon, or the close).
+    m_firstStartUnsaved = true;
+}
+
+void CMainWnd::SaveFirstStart()
+{
+    if (!m_firstStartUnsaved)
+        return;
+    m_firstStartUnsaved = false;
     SetIniInt("start", 1);
-    if (havePath) {
-        CIniFile::WriteString(SettingsPath, kSection, "filename", name);
+    if (!SettingsPath.empty()) {
+        CIniFile::WriteString(SettingsPath, kSection, "filename", Suid);
         CIniFile::WriteString(SettingsPath, kSection, "uid", Uid);
     }
 }
 
 void CMainWnd::SaveSettings()
 {
+    SaveFirstStart();
     SetIniInt("CloseType", CloseType);
     SetIniInt("AutoStart", AutoStart);
     if (!SettingsPath.empty()) {

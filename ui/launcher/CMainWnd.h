@@ -110,6 +110,8 @@ private:
     void OnDateStampTimer();
     void StartTrayCacheClearing();
 
+    // The ids a first start split from the installer's name, and the mark that the split is done.
+    void SaveFirstStart();
     void LoadSkin();
     void ReleaseSkin();
     void SetHoverOnly(Button button);
@@ -129,6 +131,7 @@ private:
     Cursor m_cursor = Cursor::Arrow;
     std::string m_programFolder;
     bool m_destroying = false;
+    bool m_firstStartUnsaved = false;
     std::unique_ptr<CTrayIcon> m_trayIcon;
 };
 
