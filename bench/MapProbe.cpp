@@ -3,9 +3,10 @@
 //
 //   bench_map_probe TITLE PROGRAM [ARGS...]
 //
-// Prints one line "<pid> <exec epoch ns> <mapped epoch ns>" once the window is mapped (the last
-// field is -1 when the program ended first), then waits for the program and passes on its exit
-// status. The program's standard output goes to /dev/null; its standard error stays.
+// Prints "<pid> <exec epoch ns>" at the start and "<mapped epoch ns>" once the window is mapped
+// (-1 when the program ended first), each on a line of its own, then waits for the program and
+// passes on its exit status. The program's standard output goes to /dev/null; its standard error
+// stays.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -126,8 +127,10 @@ int main(int argc, char** argv)
     const pid_t pid = Launch(argv + 2);
     if (pid < 0)
         return 2;
+    std::printf("%d %lld\n", static_cast<int>(pid), start);
+    std::fflush(stdout);
     const bool mapped = WaitForMap(display, argv[1], pid);
-    std::printf("%d %lld %lld\n", static_cast<int>(pid), start, mapped ? EpochNs() : -1LL);
+    std::printf("%lld\n", mapped ? EpochNs() : -1LL);
     std::fflush(stdout);
     XCloseDisplay(display);
     int status = 0;

@@ -96,7 +96,7 @@ all_gone() {  # pids: none is alive (an exited one waiting to be reaped counts a
     [ -z "$state" ] || [ "$state" = Z ] || return 1
   done
 }
-has_line() { [ -s "$1" ]; }
+has_lines() { [ "$(wc -l <"$1")" -ge "$2" ]; }
 more_lines() { [ "$(wc -l <"$onload_log")" -gt "$1" ]; }
 
 # Runs one start; prints "mapped_ms onload_ms pss_kb anon_kb" (NA for what did not happen).
@@ -123,10 +123,13 @@ measure() {  # kind (launcher|bare), run number
   ) &
   local probe_pid=$!
   local mapped=NA onload=NA pss="NA NA" pid start mapped_at at referer
-  if wait_for 60 has_line "$home/probe.out"; then
-    read -r pid start mapped_at <"$home/probe.out"
-    [ "$mapped_at" -ge 0 ] && mapped=$(((mapped_at - start) / 1000000))
-    if wait_for 60 more_lines "$beacons"; then
+  if wait_for 10 has_lines "$home/probe.out" 1; then
+    read -r pid start <"$home/probe.out"
+    if wait_for 60 has_lines "$home/probe.out" 2; then
+      mapped_at=$(sed -n 2p "$home/probe.out")
+      [ "$mapped_at" -ge 0 ] && mapped=$(((mapped_at - start) / 1000000))
+    fi
+    if [ "$mapped" != NA ] && wait_for 60 more_lines "$beacons"; then
       read -r at referer < <(sed -n "$((beacons + 1))p" "$onload_log")
       onload=$(((at - start) / 1000000))
       [ "$referer" = "$access_url" ] || echo "$kind run $run loaded $referer, not $access_url" >&2
@@ -205,7 +208,7 @@ if [ -n "${BENCH_TRACE:-}" ]; then
   echo
   echo "launcher start-up steps (VELMOOR_TRACE_STARTUP), median ms after the exec:"
   for dir in "$work"/launcher-[1-9]*; do
-    read -r _ start _ <"$dir/probe.out" || continue
+    read -r _ start <"$dir/probe.out" || continue
     awk -v start="$start" '$1 == "velmoor-startup" { sub("epoch=", "", $5); print $2, $5 - start / 1e6 }' "$dir/stderr"
     awk '$1 != "NA" { print "(mapped)", $1 } $2 != "NA" { print "(onload-at-portal)", $2 }' "$dir/result"
   done | sort -k1,1 -k2,2n | awk '
