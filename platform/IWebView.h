@@ -92,6 +92,10 @@ public:
     virtual void SetHost(IWebViewHost* host) = 0;
     // No dialogs from the engine itself (script alerts, errors).
     virtual void SetSilent(bool silent) = 0;
+    // The pages are light (forms, lists): drawn on the processor alone, which spares the engine
+    // the graphics processor's start-up time and memory. Before the first navigation; an engine
+    // without the choice ignores it.
+    virtual void UseSoftwareDrawing() {}
     virtual void Navigate2(const std::string& url) = 0;
     virtual void Refresh() = 0;
     virtual void Stop() = 0;

@@ -145,6 +145,13 @@ void CGtkWebView::ApplyHost()
     }
 }
 
+void CGtkWebView::UseSoftwareDrawing()
+{
+    // Without compositing on the graphics processor the web process never sets up a GL driver.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(m_view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 void CGtkWebView::Navigate2(const std::string& url)
 {
     webkit_web_view_load_uri(m_view, url.c_str());

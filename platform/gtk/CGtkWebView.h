@@ -24,6 +24,7 @@ public:
 
     void SetHost(IWebViewHost* host) override;
     void SetSilent(bool silent) override { m_silent = silent; }
+    void UseSoftwareDrawing() override;
     void Navigate2(const std::string& url) override;
     void Refresh() override;
     void Stop() override;

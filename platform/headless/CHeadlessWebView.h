@@ -17,6 +17,7 @@ public:
 
     void SetHost(IWebViewHost* host) override { m_host = host; }
     void SetSilent(bool silent) override { m_silent = silent; }
+    void UseSoftwareDrawing() override { m_softwareDrawing = m_navigations.empty() ? 1 : -1; }
     void Navigate2(const std::string& url) override;
     void Refresh() override { ++m_refreshes; }
     void Stop() override
@@ -58,6 +59,8 @@ public:
     IWebViewHost* Host() const { return m_host; }
     UINT Id() const { return m_id; }
     bool Silent() const { return m_silent; }
+    // 1: software drawing asked for before the first navigation, -1: only after it, 0: never.
+    int SoftwareDrawing() const { return m_softwareDrawing; }
     const RECT& Bounds() const { return m_rect; }
     bool Visible() const { return m_visible; }
     const std::vector<std::string>& Navigations() const { return m_navigations; }
@@ -77,6 +80,7 @@ private:
     UINT m_id;
     bool m_silent = false;
     bool m_visible = true;
+    int m_softwareDrawing = 0;
     std::string m_url;
     std::vector<std::string> m_navigations;
     std::string m_errorPage;

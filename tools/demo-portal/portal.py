@@ -19,6 +19,7 @@ import json
 import os
 import sys
 import threading
+import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -436,6 +437,8 @@ document.getElementById('service').onclick = function () {
 
 buildServers();
 updateStatus();
+// Start-up measurements (bench/startup.sh) read when the page finished loading from this request.
+addEventListener('load', function () { new Image().src = '/bench/onload'; });
 // Back from the game page (or a refresh by the launcher): stay logged in.
 (function () {
   var saved = null;
@@ -871,6 +874,8 @@ class PortalHandler(BaseHTTPRequestHandler):
             return 200, "text/css; charset=utf-8", CSS
         if path == "/favicon.ico":
             return 204, text_type, ""
+        if path == "/bench/onload":
+            return self.onload_beacon()
         return 404, html_type, page("未找到页面", "<div class=\"panel\" style=\"max-width:420px;margin:60px auto;padding:20px\">"
                                     "<h2 class=\"crest\">404</h2><p>页面不存在。</p><a href=\"/\">返回官网</a></div>")
 
@@ -883,6 +888,14 @@ class PortalHandler(BaseHTTPRequestHandler):
             "type": first(query, "type"),
         })
         return 200, "text/plain; charset=utf-8", "1"
+
+    def onload_beacon(self):
+        # Taken first thing, so the time is as close to the page's load event as the server sees it.
+        at = time.time_ns()
+        if self.server.bench_log:
+            with self.server.bench_lock, open(self.server.bench_log, "a", encoding="utf-8") as log:
+                log.write("%d %s\n" % (at, self.headers.get("Referer", "-")))
+        return 204, "text/plain; charset=utf-8", ""
 
     def report(self, raw_query):
         value = raw_query_value(raw_query, "log")
@@ -903,7 +916,7 @@ class PortalHandler(BaseHTTPRequestHandler):
 class PortalServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, port, log_path=None, quiet=False, chat_store=None):
+    def __init__(self, port, log_path=None, quiet=False, chat_store=None, bench_log=None):
         """`chat_store` is the chat's SQLite file (":memory:" for none); by default the one of
         chat.default_store_path. Raises chat.StoreError when it cannot serve."""
         # Loopback only: the demo portal is never reachable from the network.
@@ -915,6 +928,8 @@ class PortalServer(ThreadingHTTPServer):
             raise
         self.events = EventLog(log_path)
         self.quiet = quiet
+        self.bench_log = bench_log
+        self.bench_lock = threading.Lock()
 
     @property
     def origin(self):
@@ -940,9 +955,11 @@ def main(argv=None):
     parser.add_argument("--chat-store", default=os.environ.get("VELMOOR_DEMO_CHAT_STORE"),
                         help="SQLite file of the chat's conversations (created 0600; default: in memory on "
                              "port 0, else beside --log, else in the temporary folder, one per port)")
+    parser.add_argument("--bench-log", help="append \"<epoch ns> <referer>\" for each access-page load event "
+                        "to this file (bench/startup.sh)")
     args = parser.parse_args(argv)
     try:
-        server = PortalServer(args.port, args.log, args.quiet, args.chat_store)
+        server = PortalServer(args.port, args.log, args.quiet, args.chat_store, args.bench_log)
     except OSError as error:
         sys.stderr.write("portal: cannot listen on 127.0.0.1:%d: %s\n" % (args.port, error))
         return 1
