@@ -1,6 +1,7 @@
 #include "platform/CPlatform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -204,6 +205,58 @@ void CPlatform::SetSessionEndHandler(std::function<void()> handler)
     if (m_sessionEnd && !m_watchingSessionEnd) {
         m_watchingSessionEnd = true;
         WatchSessionEnd();
+    }
+}
+
+namespace {
+
+// Process-wide, so that an id outlives the backend that issued it without ever naming another's.
+unsigned NextProcessId()
+{
+    static std::atomic<unsigned> next{0};
+    unsigned id = ++next;
+    while (id == 0)
+        id = ++next;
+    return id;
+}
+
+}  // namespace
+
+unsigned CPlatform::StartDelayedTask(UINT delayMs, std::function<void()> task)
+{
+    const unsigned id = NextProcessId();
+    ScheduleDelayedTask(id, delayMs, std::move(task));
+    return id;
+}
+
+unsigned CPlatform::AddNetworkObserver(std::function<void(bool)> observer)
+{
+    const unsigned id = NextProcessId();
+    m_networkObservers[id] = std::move(observer);
+    if (!m_watchingNetwork) {
+        m_watchingNetwork = true;
+        WatchNetwork();
+    }
+    return id;
+}
+
+void CPlatform::RemoveNetworkObserver(unsigned id)
+{
+    m_networkObservers.erase(id);
+}
+
+void CPlatform::NotifyNetworkChanged(bool available)
+{
+    // An observer may remove itself or others: each is looked up again before it runs.
+    std::vector<unsigned> ids;
+    for (const auto& entry : m_networkObservers)
+        ids.push_back(entry.first);
+    for (const unsigned id : ids) {
+        const auto it = m_networkObservers.find(id);
+        if (it == m_networkObservers.end())
+            continue;
+        const std::function<void(bool)> observer = it->second;
+        observer(available);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -118,6 +119,17 @@ public:
     virtual void SetTimer(HWND hwnd, UINT id, UINT elapseMs) = 0;
     virtual void KillTimer(HWND hwnd, UINT id) = 0;
     virtual void KillTimers(HWND hwnd) = 0;
+    // One-shot timers for objects without a window (CDelayedTask holds one): `task` runs once on
+    // the UI thread after `delayMs` unless cancelled first. Ids are unique in the process and
+    // never 0, so cancelling one that has run, or one of a replaced backend, does nothing. UI
+    // thread only.
+    unsigned StartDelayedTask(UINT delayMs, std::function<void()> task);
+    virtual void CancelDelayedTask(unsigned id) = 0;
+
+    // Network availability as the system reports its changes (CNetworkWatch holds one): `observer`
+    // runs on the UI thread with whether a network is available now. UI thread only.
+    unsigned AddNetworkObserver(std::function<void(bool available)> observer);
+    void RemoveNetworkObserver(unsigned id);
 
     // System.
     // A box over `owner` (kNoWindow: over nothing of ours); it leaves the screen with its owner.
@@ -159,6 +171,11 @@ public:
 protected:
     // Start turning termination requests into NotifySessionEnd (called once).
     virtual void WatchSessionEnd() {}
+    // Start reporting the system's network changes through NotifyNetworkChanged (called once, when
+    // the first observer comes).
+    virtual void WatchNetwork() {}
+    void NotifyNetworkChanged(bool available);
+    virtual void ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task) = 0;
     // Backends call this when posted work is waiting; it must be thread-safe.
     virtual void WakeUp() = 0;
     // Opens an address OpenUrl has let through.
@@ -183,6 +200,8 @@ private:
     std::thread::id m_uiThread;
     std::function<void()> m_sessionEnd;
     bool m_watchingSessionEnd = false;
+    std::map<unsigned, std::function<void(bool)>> m_networkObservers;
+    bool m_watchingNetwork = false;
 };
 
 inline CPlatform& Platform() { return CPlatform::Get(); }

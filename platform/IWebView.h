@@ -28,9 +28,32 @@ protected:
     ~IWebViewHost() = default;
 };
 
+// Why the engine could not show a document. Backends name the kind; what the program does about
+// it is decided above them, once for every backend.
+enum class LoadFailure {
+    NameNotResolved,     // the server's name did not resolve
+    ConnectionRefused,
+    ConnectionReset,     // the connection broke before a whole answer arrived
+    TimedOut,
+    NetworkUnreachable,  // no route to the network or the server
+    Tls,                 // the secure connection failed (certificate or handshake)
+    HttpStatus,          // the server answered with an HTTP error status (`httpStatus`)
+    Other,
+};
+
+struct LoadFailureReport {
+    std::string url;
+    LoadFailure kind = LoadFailure::Other;
+    int httpStatus = 0;      // HttpStatus only
+    bool mainFrame = true;   // the page itself, not a frame's document
+};
+
 // The browser control's events, as a hosting window receives them.
 class IWebViewEvents {
 public:
+    // Whether a navigation (main frame or frame) to `url` may start at all: false ignores it
+    // without OnBeforeNavigate2. Only the program's own addresses are refused this way.
+    virtual bool OnNavigationRequest(const std::string& url) { return true; }
     // A navigation (main frame or frame) is about to load `url`; the host may not cancel it.
     virtual void OnBeforeNavigate2(const std::string& url) {}
     // The page asks for a new window on `url`; `cancel` starts false, true keeps anything from
@@ -42,6 +65,12 @@ public:
     virtual void OnTitleChange(const std::string& title) {}
     // Page script closed its window.
     virtual void OnWindowClosing() {}
+    // A document could not be shown (a failed load, or an HTTP error answer). Returns the HTML to
+    // show in its place, with the failed address as its address, or "" to let the engine go on as
+    // it would; only the main frame's page is ever replaced. A page shown so reports its load as
+    // NavigateComplete2 and DocumentComplete (with the failed address) and no OnBeforeNavigate2;
+    // the failed load itself completes without a document.
+    virtual std::string OnLoadFailed(const LoadFailureReport& report) { return {}; }
 
 protected:
     ~IWebViewEvents() = default;

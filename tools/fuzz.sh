@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-300}"
 shift || true
 build="${VELMOOR_FUZZ_BUILD:-$root/build-fuzz}"
-all_targets=(ini_file command_line text_coding js_dispatch bridge_wire uninstall_list package vip_header vip_info hand_over)
+all_targets=(ini_file command_line text_coding js_dispatch bridge_wire uninstall_list package vip_header vip_info hand_over error_page)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 

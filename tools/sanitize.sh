@@ -12,7 +12,7 @@ kind="${1:-}"
 common="-O1 -g1 -fno-omit-frame-pointer"
 unit_programs=(test_support test_platform test_net test_web test_app test_launcher test_game test_package
   test_supportchat test_system fuzz_ini_file fuzz_command_line fuzz_text_coding fuzz_js_dispatch
-  fuzz_bridge_wire fuzz_uninstall_list fuzz_package fuzz_vip_header fuzz_vip_info fuzz_hand_over)
+  fuzz_bridge_wire fuzz_uninstall_list fuzz_package fuzz_vip_header fuzz_vip_info fuzz_hand_over fuzz_error_page)
 # The programs whose tests run workers beside the user-interface thread: cache clearing, the
 # worker pool, the game window's workers, the chat plug-in's watcher and the running program's
 # listener for later starts.

@@ -16,8 +16,14 @@ BOOL CWebBrowser::CreateControl(CWnd& parent, const RECT& rect, UINT id, IWebVie
     DestroyWindow();
     InstallWebCacheCleaner();
     m_id = id;
-    m_view = Platform().CreateWebView(parent, {rect, id, events});
-    return m_view != nullptr;
+    m_guard = std::make_unique<CErrorPageGuard>(events);
+    m_view = Platform().CreateWebView(parent, {rect, id, m_guard.get()});
+    if (!m_view) {
+        m_guard.reset();
+        return FALSE;
+    }
+    m_guard->Attach(m_view.get());
+    return TRUE;
 }
 
 bool CWebBrowser::InstallClientSite(CWebCtrlInterFace* site)
@@ -51,6 +57,7 @@ void CWebBrowser::DestroyWindow()
     if (m_view)
         m_view->SetHost(nullptr);
     m_view.reset();
+    m_guard.reset();
     ReleaseSite();  // the control's reference goes with the control
 }
 
@@ -62,8 +69,14 @@ void CWebBrowser::SetSilent(bool silent)
 
 void CWebBrowser::Navigate(const std::string& url)
 {
-    if (m_view)
-        m_view->Navigate2(url);
+    if (m_guard)
+        m_guard->Navigate(url);
+}
+
+void CWebBrowser::Refresh()
+{
+    if (m_guard)
+        m_guard->Refresh();
 }
 
 bool CWebBrowser::SuppressContextMenu()

@@ -4,6 +4,7 @@
 
 #include "platform/CWnd.h"
 #include "platform/IWebView.h"
+#include "web/CErrorPageGuard.h"
 
 namespace velmoor {
 
@@ -13,7 +14,8 @@ class IDispatch;
 // The browser control inside a hosting window: the engine's view at the window's client
 // coordinates, with the program's client site in place of the control's own. When the engine
 // asks about the context menu, the frame or `window.external`, the answer comes from the site,
-// in the shapes the control's client site gives it.
+// in the shapes the control's client site gives it. The window's events pass through the
+// program's error-page handling (CErrorPageGuard) on their way from the engine.
 class CWebBrowser : public IWebViewHost {
 public:
     static constexpr UINT kStyleChildVisible = 0x50000000;
@@ -39,6 +41,10 @@ public:
     // The two automation calls the control wraps.
     void SetSilent(bool silent);
     void Navigate(const std::string& url);
+    // Reloads the page; a page that failed is tried again.
+    void Refresh();
+    // The address the program's error page stands for; "" while none is shown.
+    std::string FailedUrl() const { return m_guard ? m_guard->FailedUrl() : std::string(); }
 
     // IWebViewHost: the engine asks, the client site answers.
     bool SuppressContextMenu() override;
@@ -52,6 +58,7 @@ private:
     IDispatch* External();
     void ReleaseSite();
 
+    std::unique_ptr<CErrorPageGuard> m_guard;  // the view's events; outlives the view
     std::unique_ptr<IWebView> m_view;
     CWebCtrlInterFace* m_site = nullptr;
     UINT m_id = 0;

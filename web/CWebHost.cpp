@@ -42,8 +42,7 @@ void CWebHost::Navigate(const std::string& url)
 
 void CWebHost::Refresh()
 {
-    if (IWebView* view = m_browser.Control())
-        view->Refresh();
+    m_browser.Refresh();
 }
 
 void CWebHost::MoveWindow(const RECT& rect)

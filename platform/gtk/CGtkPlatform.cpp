@@ -58,6 +58,22 @@ CGtkPlatform::~CGtkPlatform()
     }
     for (const auto& [key, source] : m_timers)
         g_source_remove(source);
+    for (const auto& [id, source] : m_delayedTasks)
+        g_source_remove(source);
+    if (m_network != nullptr)
+        g_signal_handlers_disconnect_by_data(m_network, this);
+}
+
+void CGtkPlatform::WatchNetwork()
+{
+    m_network = g_network_monitor_get_default();  // owned by GIO for the process
+    if (m_network != nullptr)
+        g_signal_connect(m_network, "network-changed", G_CALLBACK(OnNetworkChanged), this);
+}
+
+void CGtkPlatform::OnNetworkChanged(GNetworkMonitor*, gboolean available, gpointer self)
+{
+    static_cast<CGtkPlatform*>(self)->NotifyNetworkChanged(available != FALSE);
 }
 
 gboolean CGtkPlatform::OnTerminate(gpointer self)
@@ -150,6 +166,31 @@ void CGtkPlatform::KillTimers(HWND hwnd)
             ++it;
         }
     }
+}
+
+void CGtkPlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task)
+{
+    auto* pending = new DelayedTask{this, id, std::move(task)};  // owned by the GLib source
+    m_delayedTasks[id] = g_timeout_add_full(G_PRIORITY_DEFAULT, delayMs, OnDelayedTask, pending,
+                                            [](gpointer p) { delete static_cast<DelayedTask*>(p); });
+}
+
+gboolean CGtkPlatform::OnDelayedTask(gpointer data)
+{
+    auto* pending = static_cast<DelayedTask*>(data);
+    pending->platform->m_delayedTasks.erase(pending->id);
+    const std::function<void()> task = std::move(pending->task);
+    task();
+    return G_SOURCE_REMOVE;
+}
+
+void CGtkPlatform::CancelDelayedTask(unsigned id)
+{
+    const auto it = m_delayedTasks.find(id);
+    if (it == m_delayedTasks.end())
+        return;
+    g_source_remove(it->second);
+    m_delayedTasks.erase(it);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -29,6 +30,7 @@ public:
     void SetTimer(HWND hwnd, UINT id, UINT elapseMs) override;
     void KillTimer(HWND hwnd, UINT id) override;
     void KillTimers(HWND hwnd) override;
+    void CancelDelayedTask(unsigned id) override;
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) override;
     void ShowOwnedPopups(HWND owner, bool show) override;
     bool OpenWebAddress(const std::string& url) override;
@@ -41,12 +43,16 @@ public:
 protected:
     void WakeUp() override;
     void WatchSessionEnd() override;
+    void WatchNetwork() override;
+    void ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task) override;
 
 private:
     CGtkPlatform();
     static gboolean OnWake(gpointer self);
     static gboolean OnTimer(gpointer data);
     static gboolean OnTerminate(gpointer self);
+    static gboolean OnDelayedTask(gpointer data);
+    static void OnNetworkChanged(GNetworkMonitor*, gboolean available, gpointer self);
 
     struct TimerKey {
         CGtkPlatform* platform;
@@ -54,6 +60,13 @@ private:
         UINT id;
     };
     std::map<std::pair<HWND, UINT>, guint> m_timers;
+    struct DelayedTask {
+        CGtkPlatform* platform;
+        unsigned id;
+        std::function<void()> task;
+    };
+    std::map<unsigned, guint> m_delayedTasks;
+    GNetworkMonitor* m_network = nullptr;
     std::atomic<bool> m_wakePending{false};
     bool m_quit = false;
     int m_exitCode = 0;

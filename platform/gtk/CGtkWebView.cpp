@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/gtk/CGtkWebEngine.h"
 
@@ -47,6 +48,7 @@ CGtkWebView::CGtkWebView(GtkFixed* container, const WebViewParams& params) : m_c
     g_signal_connect(m_view, "create", G_CALLBACK(OnCreate), this);
     g_signal_connect(m_view, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(m_view, "load-failed", G_CALLBACK(OnLoadFailed), this);
+    g_signal_connect(m_view, "load-failed-with-tls-errors", G_CALLBACK(OnTlsFailed), this);
     g_signal_connect(m_view, "notify::title", G_CALLBACK(OnTitle), this);
     g_signal_connect(m_view, "close", G_CALLBACK(OnClose), this);
     g_signal_connect(m_view, "context-menu", G_CALLBACK(OnContextMenu), this);
@@ -234,7 +236,7 @@ gboolean CGtkWebView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
 {
     auto* me = static_cast<CGtkWebView*>(self);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
-        return FALSE;
+        return DecideResponse(me, WEBKIT_RESPONSE_POLICY_DECISION(decision));
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const std::string url = Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
@@ -245,6 +247,8 @@ gboolean CGtkWebView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
             me->m_events->OnNewWindow3(cancel, url);
         // The program never opens engine windows of its own; a request left uncancelled opens
         // nothing either.
+        webkit_policy_decision_ignore(decision);
+    } else if (me->m_events && !me->m_events->OnNavigationRequest(url)) {
         webkit_policy_decision_ignore(decision);
     } else {
         if (me->m_events)
@@ -270,7 +274,10 @@ void CGtkWebView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoi
     auto* me = static_cast<CGtkWebView*>(self);
     const std::string url = Text(webkit_web_view_get_uri(view));
     switch (event) {
-    case WEBKIT_LOAD_STARTED: me->m_noDocument = false; break;
+    case WEBKIT_LOAD_STARTED:
+        me->m_noDocument = false;
+        me->m_pageForAnswer.clear();
+        break;
     case WEBKIT_LOAD_COMMITTED:
         if (me->m_events)
             me->m_events->OnNavigateComplete2(url);
@@ -285,43 +292,85 @@ void CGtkWebView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoi
 
 namespace {
 
-// Shown in place of the engine's plain error text when a page cannot be reached; the failed
-// address stays the page's address, and the button loads it again.
-std::string UnreachablePage(const char* uri)
+constexpr guint kFirstHttpErrorStatus = 400;
+
+LoadFailure IoFailureKind(gint code)
 {
-    gchar* target = g_markup_escape_text(uri ? uri : "", -1);
-    std::string html =
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
-        "html,body{margin:0;height:100%;background:#0b1030;color:#d9dcf0;font:14px sans-serif;overflow:hidden}"
-        "div{position:absolute;top:50%;left:0;right:0;transform:translateY(-50%);text-align:center}"
-        "h1{color:#f0d27a;font-size:18px;font-weight:normal;margin:0 0 12px}p{margin:4px 0 18px;color:#9aa0c8}"
-        "a{background:#2a3470;color:#f0d27a;border:1px solid #f0d27a;border-radius:4px;padding:6px 18px;"
-        "text-decoration:none}a:hover{background:#3a4690}"
-        "</style></head><body><div><h1>无法连接到服务器</h1><p>请检查网络连接后重试。</p>"
-        "<a href=\"";
-    html += target;
-    html += "\">重新连接</a></div></body></html>";
-    g_free(target);
-    return html;
+    switch (code) {
+    case G_IO_ERROR_HOST_NOT_FOUND: return LoadFailure::NameNotResolved;
+    case G_IO_ERROR_CONNECTION_REFUSED: return LoadFailure::ConnectionRefused;
+    case G_IO_ERROR_CONNECTION_CLOSED:  // a reset by the peer, as GLib names it
+    case G_IO_ERROR_PARTIAL_INPUT: return LoadFailure::ConnectionReset;
+    case G_IO_ERROR_TIMED_OUT: return LoadFailure::TimedOut;
+    case G_IO_ERROR_NETWORK_UNREACHABLE:
+    case G_IO_ERROR_HOST_UNREACHABLE: return LoadFailure::NetworkUnreachable;
+    default: return LoadFailure::Other;
+    }
+}
+
+LoadFailure FailureKind(const GError* error)
+{
+    if (error->domain == G_RESOLVER_ERROR)
+        return LoadFailure::NameNotResolved;
+    if (error->domain == G_TLS_ERROR)
+        return LoadFailure::Tls;
+    if (error->domain == G_IO_ERROR)
+        return IoFailureKind(error->code);
+    return LoadFailure::Other;
 }
 
 }  // namespace
 
+bool CGtkWebView::ReplaceFailedPage(const LoadFailureReport& report)
+{
+    const std::string page = m_events ? m_events->OnLoadFailed(report) : std::string();
+    if (page.empty())
+        return false;
+    m_noDocument = true;  // the failed load shows nothing; the page reports its own load
+    webkit_web_view_load_alternate_html(m_view, page.c_str(), report.url.c_str(), nullptr);
+    return true;
+}
+
+gboolean CGtkWebView::DecideResponse(CGtkWebView* me, WebKitResponsePolicyDecision* decision)
+{
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    const guint status = webkit_uri_response_get_status_code(response);
+    if (status < kFirstHttpErrorStatus || me->m_events == nullptr)
+        return FALSE;
+    LoadFailureReport report{Text(webkit_uri_response_get_uri(response)), LoadFailure::HttpStatus, static_cast<int>(status),
+                             webkit_response_policy_decision_is_main_frame_main_resource(decision) != FALSE};
+    std::string page = me->m_events->OnLoadFailed(report);
+    if (page.empty() || !report.mainFrame)
+        return FALSE;
+    // Dropping the answer fails the load; the page goes in at that failure.
+    me->m_pageForAnswer = std::move(page);
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    return TRUE;
+}
+
 gboolean CGtkWebView::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* error, gpointer self)
 {
-    // A load given up (stopped, replaced by another) leaves no document; a failed one shows an
-    // error page, which is a document.
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
-        static_cast<CGtkWebView*>(self)->m_noDocument = true;
-        return FALSE;
-    }
-    if (error->domain == WEBKIT_NETWORK_ERROR || error->domain == G_IO_ERROR || error->domain == G_RESOLVER_ERROR ||
-        error->domain == G_TLS_ERROR) {
-        webkit_web_view_load_alternate_html(view, UnreachablePage(uri).c_str(), uri, nullptr);
+    auto* me = static_cast<CGtkWebView*>(self);
+    const std::string answerPage = std::exchange(me->m_pageForAnswer, {});
+    const bool interrupted =
+        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+    if (interrupted && !answerPage.empty()) {
+        me->m_noDocument = true;
+        webkit_web_view_load_alternate_html(view, answerPage.c_str(), uri, nullptr);
         return TRUE;
     }
-    return FALSE;
+    // A load given up (stopped, replaced by another) leaves no document.
+    if (interrupted || g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+        me->m_noDocument = true;
+        return FALSE;
+    }
+    return me->ReplaceFailedPage({Text(uri), FailureKind(error)}) ? TRUE : FALSE;
+}
+
+gboolean CGtkWebView::OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer self)
+{
+    // No exception is ever made for a certificate: the load fails whatever the host shows.
+    return static_cast<CGtkWebView*>(self)->ReplaceFailedPage({Text(uri), LoadFailure::Tls}) ? TRUE : FALSE;
 }
 
 void CGtkWebView::OnTitle(GObject* object, GParamSpec*, gpointer self)

@@ -45,6 +45,11 @@ private:
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self);
+    static gboolean OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer self);
+    static gboolean DecideResponse(CGtkWebView* me, WebKitResponsePolicyDecision* decision);
+    // Asks the host for a page in place of the failed document and shows it; false when the host
+    // has none.
+    bool ReplaceFailedPage(const LoadFailureReport& report);
     static void OnTitle(GObject*, GParamSpec*, gpointer self);
     static void OnClose(WebKitWebView*, gpointer self);
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
@@ -59,6 +64,8 @@ private:
     IWebViewHost* m_host = nullptr;
     bool m_silent = false;
     bool m_noDocument = false;
+    // The host's page for an HTTP error answer, shown once the engine has dropped the answer.
+    std::string m_pageForAnswer;
     // The key press last handed to the page by TranslateAccelerator, so that GTK's own delivery
     // of the same press does not repeat it.
     struct OfferedKey {

@@ -103,27 +103,59 @@ std::int64_t CHeadlessPlatform::TimerDueIn(HWND hwnd, UINT id) const
     return it == m_timers.end() ? -1 : it->second.due - m_now;
 }
 
+void CHeadlessPlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task)
+{
+    m_delayedTasks[id] = {m_now + delayMs, m_timerOrder++, std::move(task)};
+}
+
+namespace {
+
+template <typename A, typename B>
+bool FiresBefore(const A& a, const B& b)
+{
+    return a.due < b.due || (a.due == b.due && a.order < b.order);
+}
+
+// The entry due first by `end` (ties: the one set first), or the end of `entries`.
+template <typename Map>
+typename Map::iterator EarliestDue(Map& entries, std::int64_t end)
+{
+    auto next = entries.end();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->second.due <= end && (next == entries.end() || FiresBefore(it->second, next->second)))
+            next = it;
+    }
+    return next;
+}
+
+}  // namespace
+
+bool CHeadlessPlatform::FireNextDue(std::int64_t end)
+{
+    const auto timer = EarliestDue(m_timers, end);
+    const auto task = EarliestDue(m_delayedTasks, end);
+    if (task != m_delayedTasks.end() && (timer == m_timers.end() || FiresBefore(task->second, timer->second))) {
+        m_now = std::max(m_now, task->second.due);
+        const std::function<void()> run = std::move(task->second.task);
+        m_delayedTasks.erase(task);
+        run();
+        return true;
+    }
+    if (timer == m_timers.end())
+        return false;
+    m_now = std::max(m_now, timer->second.due);
+    const auto [hwnd, id] = timer->first;
+    timer->second.due = m_now + std::max<UINT>(timer->second.elapse, 1);
+    if (CWnd* wnd = FromHandle(hwnd))
+        wnd->SendMessage(WM_TIMER, id, 0);
+    return true;
+}
+
 void CHeadlessPlatform::AdvanceClock(std::int64_t ms)
 {
     const std::int64_t end = m_now + ms;
-    for (;;) {
-        auto next = m_timers.end();
-        for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-            if (it->second.due > end)
-                continue;
-            if (next == m_timers.end() || it->second.due < next->second.due ||
-                (it->second.due == next->second.due && it->second.order < next->second.order))
-                next = it;
-        }
-        if (next == m_timers.end())
-            break;
-        m_now = std::max(m_now, next->second.due);
-        const auto [hwnd, id] = next->first;
-        next->second.due = m_now + std::max<UINT>(next->second.elapse, 1);
-        if (CWnd* wnd = FromHandle(hwnd))
-            wnd->SendMessage(WM_TIMER, id, 0);
+    while (FireNextDue(end))
         PumpMessages();
-    }
     m_now = end;
     PumpMessages();
 }

@@ -45,6 +45,7 @@ public:
     void SetTimer(HWND hwnd, UINT id, UINT elapseMs) override;
     void KillTimer(HWND hwnd, UINT id) override;
     void KillTimers(HWND hwnd) override;
+    void CancelDelayedTask(unsigned id) override { m_delayedTasks.erase(id); }
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) override;
     void ShowOwnedPopups(HWND owner, bool show) override;
     bool OpenWebAddress(const std::string& url) override;
@@ -63,6 +64,9 @@ public:
     bool IsTimerSet(HWND hwnd, UINT id) const;
     // Milliseconds until the timer fires; -1 when it is not set.
     std::int64_t TimerDueIn(HWND hwnd, UINT id) const;
+    std::size_t PendingDelayedTasks() const { return m_delayedTasks.size(); }
+    // The system reports that a network came or went.
+    void ChangeNetwork(bool available) { NotifyNetworkChanged(available); }
 
     // Message boxes: answers are taken in order; without one the box answers `DefaultAnswer`.
     void ScriptAnswer(int answer) { m_answers.push_back(answer); }
@@ -120,6 +124,7 @@ public:
 
 protected:
     void WakeUp() override {}
+    void ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task) override;
 
 private:
     struct Timer {
@@ -134,7 +139,16 @@ private:
         UINT vk;
     };
 
+    struct DelayedTask {
+        std::int64_t due;
+        std::uint64_t order;
+        std::function<void()> task;
+    };
+    // The due timer or delayed task that fires first, if any is due by `end`; fires it.
+    bool FireNextDue(std::int64_t end);
+
     std::map<std::pair<HWND, UINT>, Timer> m_timers;
+    std::map<unsigned, DelayedTask> m_delayedTasks;
     std::uint64_t m_timerOrder = 0;
     std::int64_t m_now = 0;
     bool m_quit = false;

@@ -26,10 +26,14 @@ bool CHeadlessWebView::TranslateAccelerator(const MSG& msg)
     return false;
 }
 
-void CHeadlessWebView::FireBeforeNavigate2(const std::string& url)
+bool CHeadlessWebView::FireBeforeNavigate2(const std::string& url)
 {
-    if (m_events)
-        m_events->OnBeforeNavigate2(url);
+    if (m_events == nullptr)
+        return true;
+    if (!m_events->OnNavigationRequest(url))
+        return false;
+    m_events->OnBeforeNavigate2(url);
+    return true;
 }
 
 bool CHeadlessWebView::FireNewWindow3(const std::string& url)
@@ -43,6 +47,7 @@ bool CHeadlessWebView::FireNewWindow3(const std::string& url)
 void CHeadlessWebView::FireNavigateComplete2(const std::string& url)
 {
     m_url = url;
+    m_errorPage.clear();
     if (m_events)
         m_events->OnNavigateComplete2(url);
 }
@@ -61,9 +66,22 @@ void CHeadlessWebView::FireWindowClosing()
 
 void CHeadlessWebView::FireLoad(const std::string& url)
 {
-    FireBeforeNavigate2(url);
+    if (!FireBeforeNavigate2(url))
+        return;
     FireNavigateComplete2(url);
     FireDocumentComplete(url);
+}
+
+bool CHeadlessWebView::FireLoadFailed(const LoadFailureReport& report)
+{
+    const std::string page = m_events ? m_events->OnLoadFailed(report) : std::string();
+    if (page.empty())
+        return false;
+    FireDocumentComplete(report.url, false);
+    FireNavigateComplete2(report.url);
+    m_errorPage = page;
+    FireDocumentComplete(report.url);
+    return true;
 }
 
 bool CHeadlessWebView::ScriptCall(const std::string& name, const std::vector<std::string>& args, std::string* result)

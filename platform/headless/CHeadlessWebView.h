@@ -32,13 +32,19 @@ public:
     bool EvaluateScript(const std::string& script, std::string& result) override { return false; }
 
     // The engine's side, played by the test.
-    void FireBeforeNavigate2(const std::string& url);
+    // A navigation about to start: asked of the host first, then reported unless refused. False
+    // when refused.
+    bool FireBeforeNavigate2(const std::string& url);
     // Returns the cancel flag as the host left it.
     bool FireNewWindow3(const std::string& url);
     void FireNavigateComplete2(const std::string& url);
     void FireDocumentComplete(const std::string& url, bool hasDocument = true);
     // A navigation as the engine reports it: before, committed, finished.
     void FireLoad(const std::string& url);
+    // A document failed as the engine reports it; when the host gives a page for its place, the
+    // failed load completes without a document and the page loads at `report.url`. True when a
+    // page was given.
+    bool FireLoadFailed(const LoadFailureReport& report);
     // Page script closes its window.
     void FireWindowClosing();
     // `window.external.<name>(args)` from page script, through the requests and replies the
@@ -55,6 +61,8 @@ public:
     const RECT& Bounds() const { return m_rect; }
     bool Visible() const { return m_visible; }
     const std::vector<std::string>& Navigations() const { return m_navigations; }
+    // The host's page shown in place of a failed document; empty once another page commits.
+    const std::string& ShownErrorPage() const { return m_errorPage; }
     int Refreshes() const { return m_refreshes; }
     int Stops() const { return m_stops; }
     const std::vector<UINT>& OfferedKeys() const { return m_offeredKeys; }
@@ -71,6 +79,7 @@ private:
     bool m_visible = true;
     std::string m_url;
     std::vector<std::string> m_navigations;
+    std::string m_errorPage;
     int m_refreshes = 0;
     int m_stops = 0;
     std::vector<UINT> m_offeredKeys;

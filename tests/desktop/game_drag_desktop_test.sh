@@ -193,7 +193,7 @@ if [ "$case_name" = openbox ]; then
 fi
 touch "$open_flag"
 start_app
-check "the launcher maps" wait_for 60 find_launcher || exit 1
+check "the launcher maps" wait_for 60 find_launcher || { echo "program log:"; tail -n 30 "$WORK/app.log"; exit 1; }
 check "the access page opens the game window" wait_for 60 find_game || exit 1
 check "the launcher hides" wait_for 30 not_viewable "$LAUNCHER"
 

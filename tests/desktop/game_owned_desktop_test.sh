@@ -95,7 +95,7 @@ touch "$open_flag"
 APP_PID=$!
 LAUNCHER=
 find_launcher() { LAUNCHER=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^OrvelVelmoor$' 2>/dev/null | head -n 1); [ -n "$LAUNCHER" ]; }
-check "the launcher maps" wait_for 60 find_launcher || exit 1
+check "the launcher maps" wait_for 60 find_launcher || { echo "program log:"; tail -n 30 "$WORK/app.log"; exit 1; }
 find_game() { find_sized $SCREEN_W $SCREEN_H && GAME=$FOUND; }
 check "the access page opens the game window maximised" wait_for 60 find_game || exit 1
 # Restored, the window has room to move.

@@ -277,7 +277,9 @@ TEST_F(AccessPageE2e, AnUnreachablePageShowsANoticeThatLoadsItAgain)
     const std::string unreachable = "http://127.0.0.1:59998/game/s/wdAccess/?name=tavu";
     Page().Navigate2(unreachable);
     ASSERT_TRUE(WaitFor([this] { return Eval("document.body.innerText.indexOf('无法连接到服务器') >= 0") == "true"; }));
-    EXPECT_EQ(Eval("document.querySelector('a').getAttribute('href')"), unreachable);
+    EXPECT_EQ(Eval("document.querySelector('a').textContent"), "重试");
+    EXPECT_EQ(Eval("document.querySelector('a').getAttribute('href').indexOf('velmoor-retry:')"), "0")
+        << "the button retries through the program, which knows the address";
     EXPECT_EQ(Page().CurrentUrl(), unreachable) << "the failed address stays the page's, so a reload tries it";
     Page().Navigate2(Dialog().HomeUrl());
     ASSERT_TRUE(WaitFor([this] {

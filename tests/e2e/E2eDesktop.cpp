@@ -144,7 +144,7 @@ bool E2eDesktop::Start(std::string& error)
     setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
     WriteBrowserHandler();
-    return StartXvfb(error) && StartPortal(error);
+    return StartXvfb(error) && ChoosePortalAddress(error) && (!m_portalAtStart || StartPortal(error));
 }
 
 void E2eDesktop::WriteBrowserHandler()
@@ -185,19 +185,33 @@ bool E2eDesktop::StartXvfb(std::string& error)
     return false;
 }
 
+bool E2eDesktop::ChoosePortalAddress(std::string& error)
+{
+    m_port = FreePort();
+    if (m_port <= 0) {
+        error = "no free port for the demo portal";
+        return false;
+    }
+    m_portalEvents = m_home + "/portal-events.jsonl";
+    m_origin = "http://127.0.0.1:" + std::to_string(m_port);
+    setenv("VELMOOR_PORTAL", m_origin.c_str(), 1);
+    return true;
+}
+
 bool E2eDesktop::StartPortal(std::string& error)
 {
-    const int port = FreePort();
-    m_portalEvents = m_home + "/portal-events.jsonl";
     m_portal = Spawn({"python3", std::string(VELMOOR_SOURCE_DIR) + "/tools/demo-portal/portal.py", "--port",
-                      std::to_string(port), "--log", m_portalEvents});
-    if (m_portal <= 0 || !Poll([&] { return Accepts(port); }, 200)) {
+                      std::to_string(m_port), "--log", m_portalEvents});
+    if (m_portal <= 0 || !Poll([&] { return Accepts(m_port); }, 200)) {
         error = "the demo portal did not start";
         return false;
     }
-    m_origin = "http://127.0.0.1:" + std::to_string(port);
-    setenv("VELMOOR_PORTAL", m_origin.c_str(), 1);
     return true;
+}
+
+void E2eDesktop::StopPortal()
+{
+    End(m_portal);
 }
 
 void E2eDesktop::Stop()

@@ -14,6 +14,11 @@ class E2eDesktop {
 public:
     bool Start(std::string& error);
     void Stop();
+    // Before Start: the portal's address is chosen, but nothing listens there until StartPortal.
+    void StartPortalLater() { m_portalAtStart = false; }
+    // The portal on the address chosen at Start; StopPortal ends it, and StartPortal brings it back.
+    bool StartPortal(std::string& error);
+    void StopPortal();
 
     const std::string& PortalOrigin() const { return m_origin; }
     const std::string& Home() const { return m_home; }
@@ -24,7 +29,7 @@ public:
 
 private:
     bool StartXvfb(std::string& error);
-    bool StartPortal(std::string& error);
+    bool ChoosePortalAddress(std::string& error);
     void WriteBrowserHandler();
 
     std::string m_home;
@@ -33,6 +38,8 @@ private:
     std::string m_portalEvents;
     pid_t m_xvfb = -1;
     pid_t m_portal = -1;
+    int m_port = -1;
+    bool m_portalAtStart = true;
 };
 
 // Runs the main loop until `condition` holds or `seconds` pass; returns the condition.

@@ -260,9 +260,9 @@ TEST_F(SupportChatDemo, PlayerTalksToAnAgentAndIsNotifiedOfEveryAnswer)
     const std::string link = Bounded([] { return SetLink("玩家甲", "30001"); }).value_or("");
     ASSERT_EQ(link.rfind(Origin() + "/chat/?t=", 0), 0u) << link;
 
-    // The agent sees the player waiting, with the GBK title and the UTF-8 fields readable.
+    // The agent sees the new conversation (nothing asked yet), with the GBK title and the UTF-8 fields readable.
     const std::string state = AgentConsoleState();
-    for (const char* needle : {"咨询-", "玩家甲", "龙脊要塞", "\"f1\": \"30001\"", "\"waiting\": true"})
+    for (const char* needle : {"咨询-", "玩家甲", "龙脊要塞", "\"f1\": \"30001\"", "\"status\": \"new\""})
         EXPECT_NE(state.find(needle), std::string::npos) << needle << " in " << state;
 
     // The chat page reports the agent to the notice window and can close it.

@@ -60,7 +60,8 @@ class PortalTest(unittest.TestCase):
             ("/game/play/?sid=S3&server=%E6%9A%AE%E5%85%89%E6%9E%97%E5%9C%B0", ["暮光林地", "client://loadgame", "<canvas"]),
             ("/?g=tavu", ["充值中心", "closedBox"]),
             ("/pay/?g=tavu", ["closedBox"]),
-            ("/kefu/", ["DialogBoxTopInfo", "API_close"]),
+            ("/kefu/", ["/chat/api/guest", "API_close"]),
+            ("/test/notice-window/", ["DialogBoxTopInfo", "API_close", "window.close"]),
             ("/forum.php?mod=forumdisplay&fid=185", ["讨论区", "185"]),
             ("/", ["官方网站"]),
         ]
