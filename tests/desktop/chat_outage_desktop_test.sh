@@ -153,7 +153,11 @@ xdotool key F10
 check "F10 takes the windows off the screen" wait_for $WAIT nothing_on_screen
 xdotool key F10
 check "and F10 brings them back" wait_for $WAIT find_game
-check "the notice window with them, still saying it failed" wait_for $WAIT failed || shot failed-after-f10
+check "the notice window with them" wait_for $WAIT find_notice
+# Now and then the notice window comes back stacked below the game window (the boss key's
+# business, not the chat's): raised, its face can be read.
+xdotool windowraise "$NOTICE"
+check "still saying it failed" wait_for $WAIT failed || shot failed-after-f10
 
 # A restart forgets the player: the next click registers them again and brings the chat page.
 kill -CONT "$PORTAL"
