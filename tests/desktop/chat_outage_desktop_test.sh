@@ -51,9 +51,11 @@ cp "$program" "$app/velmoor"
 printf '[tavu]\nstart=1\nuid=abc\nfilename=def\ninner=1\n' >"$app/static.ini"
 open_flag=$WORK/open-game
 
+# Conversations in memory: every restart forgets the player.
 start_portal() {  # port
   : >"$WORK/portal.err"
-  python3 "$here/game_portal.py" "$portal_folder" --open-flag "$open_flag" --port "$1" --quiet 2>"$WORK/portal.err" &
+  python3 "$here/game_portal.py" "$portal_folder" --open-flag "$open_flag" --port "$1" --chat-store :memory: \
+    --quiet 2>"$WORK/portal.err" &
   PORTAL=$!
   wait_for 20 grep -q 'serving http' "$WORK/portal.err"
 }

@@ -257,6 +257,24 @@ TEST_F(CustomerService, AClickOpensTheNoticeWindowAtOnceAndTheLinkFollows)
     }
 }
 
+// The service did not answer when the record came: the plug-in never registered the player. When
+// the player clicks later, with the service back, the registration is made then.
+TEST_F(CustomerService, ARegistrationTheServiceDidNotAnswerIsMadeAtTheClick)
+{
+    Open();
+    plugin.service(0, 1, 0);
+    Register();
+    EXPECT_EQ(game->Layout().rects[kVipBadge].Width(), 0) << "no badge yet";
+    plugin.service(0, 0, 0);
+    game->MoveWindow(310, 111, 1200, 800);  // places the badge
+    ClickBadge();
+    ASSERT_TRUE(AwaitLink());
+    ASSERT_NE(game->NoticeWindow(), nullptr);
+    EXPECT_EQ(game->NoticeWindow()->GetState(), NoticeState::Page);
+    EXPECT_EQ(CallsOf(plugin, "init").size(), 2u);
+    EXPECT_EQ(CallsOf(plugin, "setacc").size(), 2u);
+}
+
 // While the service hangs the game window goes on answering, and a second click, or a click
 // after the player closed the connecting window, starts no second request: the one under way
 // answers for it.

@@ -195,11 +195,12 @@ fs::path Scratch()
 }
 
 // The demo portal, started once for all tests that talk to it; on a free port, or on `port`.
+// Its conversations stay in memory: a restart forgets every player.
 class DemoPortal {
 public:
     explicit DemoPortal(int port = 0)
         : m_process({"python3", VELMOOR_SOURCE_DIR "/tools/demo-portal/portal.py", "--port", std::to_string(port),
-                     "--quiet"},
+                     "--chat-store", ":memory:", "--quiet"},
                     Scratch() / "portal.out")
     {
         const std::regex serving("serving (http://127\\.0\\.0\\.1:[0-9]+)");

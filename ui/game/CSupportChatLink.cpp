@@ -178,7 +178,8 @@ void CSupportChatLink::ServiceStateChanged(int state)
     std::lock_guard<std::mutex> lock(target.lock);
     if (!target.state)
         return;
-    target.state->serviceUnreachable = state == SUPPORTCHAT_UNREACHABLE;
+    if (state == SUPPORTCHAT_UNREACHABLE)
+        ++target.state->unreachableReports;
     Platform().Post({target.window, WM_VIP_SERVICE, static_cast<WPARAM>(state), 0});
 }
 

@@ -41,11 +41,13 @@ ChatOutcome Register(const VipUserInfo& info)
     return init.callbackMissing ? ChatOutcome::CallbackMissing : ChatOutcome::Registered;
 }
 
-// The account step, then the link step. A service that answers but refuses may have forgotten
-// the player (a restart): the player is registered again with the record and the steps repeat,
-// a bounded number of times.
+// The account step, then the link step. A refusal may come from a service that forgot the
+// player (a restart) or from a plug-in that never registered them (the service did not answer
+// then): the player is registered again with the record and the steps repeat, a bounded number
+// of times, unless the plug-in said meanwhile that the service does not answer.
 ChatOutcome AskForLink(CCustomerServiceState& state, const VipUserInfo& info)
 {
+    const std::uint64_t unreachable = state.unreachableReports;
     for (int registrations = 0;; ++registrations) {
         const CSupportChatLink::Answer answer = CSupportChatLink::SetAccount(info);
         if (answer == CSupportChatLink::Answer::Missing)
@@ -60,7 +62,7 @@ ChatOutcome AskForLink(CCustomerServiceState& state, const VipUserInfo& info)
                 return ChatOutcome::LinkReady;
             }
         }
-        if (registrations == kReregistrations || state.serviceUnreachable || ShouldStop(state))
+        if (registrations == kReregistrations || state.unreachableReports != unreachable || ShouldStop(state))
             return ChatOutcome::Failed;
         if (!CSupportChatLink::Init(info).usable || ShouldStop(state))
             return ChatOutcome::Failed;

@@ -2,7 +2,8 @@
 // every call with its arguments, answers as the test set it up, and calls the registered
 // callbacks when the test asks. It can play a service that forgot the player (the account and
 // link steps fail until the next "init"), one that does not answer (calls fail and say so through
-// the state callback) and one that hangs (calls wait until the test lets them go). Built twice:
+// the state callback, on a change, as the plug-in does; steps after a registration that got no
+// answer fail without asking) and one that hangs (calls wait until the test lets them go). Built twice:
 // complete, and (FAKE_WITHOUT_LOOKUPS) without "setacc", "ongetlok" and "onstate", as an older
 // plug-in lacks them.
 #include <chrono>
@@ -28,6 +29,7 @@ struct Fake {
     int accountResult = 1;
     bool nullLink = false;
     std::string link = "http://chat.example/p/1";
+    bool registered = true;    // the last "init" got an answer: without, steps ask no service
     bool forgotten = false;    // the service restarted: steps fail until "init"
     bool unreachable = false;  // nothing answers
     bool holding = false;      // calls wait for the test
@@ -80,7 +82,8 @@ FAKE_EXPORT int init(const char* host, const char* account, const char* group, c
     Record("init " + Arg(host) + " " + Arg(account) + " " + Arg(group) + " " + Arg(f1) + "," + Arg(f4) + "," +
            Arg(f2) + "," + Arg(f5) + "," + Arg(f3) + "," + Arg(f6) + " " + Arg(source));
     std::unique_lock<std::mutex> lock(State().lock);
-    if (!Answered(lock))
+    State().registered = Answered(lock);
+    if (!State().registered)
         return 0x100;
     if (State().initResult != 0)
         State().forgotten = false;
@@ -100,7 +103,7 @@ FAKE_EXPORT int setacc(const char* account, const char* group, const char* title
 {
     Record("setacc " + Arg(account) + " " + Arg(group) + " " + Arg(title) + " " + Arg(f1));
     std::unique_lock<std::mutex> lock(State().lock);
-    if (!Answered(lock) || State().forgotten)
+    if (!State().registered || !Answered(lock) || State().forgotten)
         return 0x100;
     return State().accountResult | 0x100;
 }
@@ -119,7 +122,7 @@ FAKE_EXPORT const char* setlnk(const char* account, const char* group, const cha
     Record("setlnk " + Arg(account) + " " + Arg(group) + " " + Arg(f0) + " " + Arg(title) + " " + Arg(f1));
     thread_local std::string link;
     std::unique_lock<std::mutex> lock(State().lock);
-    if (!Answered(lock) || State().forgotten) {
+    if (!State().registered || !Answered(lock) || State().forgotten) {
         link.clear();
         return link.c_str();
     }
@@ -137,6 +140,7 @@ FAKE_EXPORT void fake_reset(int initResult, int accountResult, const char* link)
     State().accountResult = accountResult;
     State().nullLink = link == nullptr;
     State().link = link != nullptr ? link : "";
+    State().registered = true;
     State().forgotten = false;
     State().unreachable = false;
     State().holding = false;
