@@ -38,11 +38,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=:$((RANDOM % 400 + 500))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself: other runs and tests may hold any number.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids_to_end+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$work/display")
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 2; }
 
 onload_log=$work/onload.log
 : >"$onload_log"
@@ -96,7 +97,7 @@ all_gone() {  # pids: none is alive (an exited one waiting to be reaped counts a
     [ -z "$state" ] || [ "$state" = Z ] || return 1
   done
 }
-has_lines() { [ "$(wc -l <"$1")" -ge "$2" ]; }
+has_lines() { [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ]; }
 more_lines() { [ "$(wc -l <"$onload_log")" -gt "$1" ]; }
 
 # Runs one start; prints "mapped_ms onload_ms pss_kb anon_kb" (NA for what did not happen).
