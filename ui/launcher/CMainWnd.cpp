@@ -142,6 +142,9 @@ int CMainWnd::OnCreate()
     SettingsPath = ModuleFolder.empty() ? std::string() : ModuleFolder + "static.ini";
     LoadSettings();  // now, as anything that closes the launcher saves them
     TraceStartup("settings");
+    // The key grab costs next to nothing, and the boss key must work from the first frame on.
+    RegisterBossKey();
+    TraceStartup("boss-key");
     if (AccessDialogCreated)
         CreateAccessDialogSoon();
     CompleteStartSoon();
@@ -332,8 +335,6 @@ void CMainWnd::CompleteStartSoon()
         TraceStartup("plugin-unpacked");
         launcher->AddTrayIcon();
         TraceStartup("tray");
-        launcher->RegisterBossKey();
-        TraceStartup("boss-key");
     });
 }
 
