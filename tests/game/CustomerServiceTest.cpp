@@ -227,13 +227,14 @@ TEST_F(CustomerService, AClickOpensTheNoticeWindowAtOnceAndTheLinkFollows)
         plugin.reset(1, c.accountResult, c.link);
         Open();
         Register();
-        plugin.service(c.forgotten, 0, 0);
+        plugin.service(c.forgotten, 0, 1);  // held: what the click shows before any answer
         ClickBadge();
         CVipmsgWnd* notice = game->NoticeWindow();
         ASSERT_NE(notice, nullptr) << "at once";
         EXPECT_TRUE(notice->IsWindowVisible());
         EXPECT_EQ(notice->GetState(), NoticeState::Connecting);
         EXPECT_EQ(notice->Header(), kConnecting);
+        plugin.service(c.forgotten, 0, 0);
         ASSERT_TRUE(AwaitLink());
         EXPECT_EQ(notice->GetState(), c.state);
         EXPECT_EQ(CallsOf(plugin, "setacc").size(), c.accountSteps);
