@@ -67,9 +67,7 @@ with db:
 check "the demo portal starts" start_portal || exit 1
 export VELMOOR_PORTAL=$origin
 
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-PIDS+=($!)
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "FAILED: openbox did not start"; exit 1; }
+start_openbox || exit 1
 
 # ---- the agent: the console in a headless browser ----
 
@@ -116,18 +114,6 @@ mkdir -p "$app"
 cp "$program" "$app/velmoor"
 printf '[tavu]\nstart=1\nuid=abc\nfilename=def\ninner=1\n' >"$app/static.ini"
 
-# Sets GX, GY, GW, GH.
-geometry() {  # id
-  local info
-  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-  GX=$(sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' <<<"$info")
-  GY=$(sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' <<<"$info")
-  GW=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
-  GH=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
-  [ -n "$GX" ] && [ -n "$GY" ] && [ -n "$GW" ] && [ -n "$GH" ]
-}
-near() { local d=$(($1 - $2)); [ "${d#-}" -le "$TOLERANCE" ]; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 FOUND=
 find_sized() {  # w h
   local id
@@ -323,8 +309,7 @@ notice_shot "$WORK/notice-new.png"
 
 check "the portal reported no error" sh -c "! grep -q Traceback '$WORK/portal.err'"
 kill -TERM "$APP_PID"
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-wait_for 30 ended && wait "$APP_PID"
+wait_for 30 program_ended && wait "$APP_PID"
 check "the program ends with exit code 0" test $? -eq 0
 APP_PID=
 

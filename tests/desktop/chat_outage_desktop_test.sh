@@ -63,21 +63,10 @@ touch "$open_flag"
 start_portal 0 || { echo "FAILED: the demo portal did not start"; exit 1; }
 export VELMOOR_PORTAL=$(sed -n 's/.*serving \(http[^ ]*\).*/\1/p' "$WORK/portal.err" | head -n 1)
 port=${VELMOOR_PORTAL##*:}
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-PIDS+=($!)
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "FAILED: openbox did not start"; exit 1; }
+start_openbox || exit 1
 
 # ---- windows and pixels ----
 
-geometry() {  # id → GX GY GW GH
-  local info
-  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-  GX=$(sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' <<<"$info")
-  GY=$(sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' <<<"$info")
-  GW=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
-  GH=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
-  [ -n "$GX" ] && [ -n "$GY" ] && [ -n "$GW" ] && [ -n "$GH" ]
-}
 FOUND=
 find_sized() {  # w h: the program's viewable window of that size
   local id
@@ -91,13 +80,6 @@ find_sized() {  # w h: the program's viewable window of that size
 find_game() { find_sized $SCREEN_W $SCREEN_H && GAME=$FOUND; }
 find_notice() { find_sized $NOTICE_W $NOTICE_H && NOTICE=$FOUND && geometry "$NOTICE" && NX=$GX && NY=$GY; }
 no_notice() { ! find_sized $NOTICE_W $NOTICE_H; }
-nothing_on_screen() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
-    geometry "$id" && [ $((GX + GW)) -gt 0 ] && [ "$GX" -lt $SCREEN_W ] && [ "$GY" -lt $SCREEN_H ] && return 1
-  done
-  return 0
-}
 # The screen's pixels of a w × h area at x y, one "r g b" line each.
 area() {  # x y w h
   import -window root -crop "$3x$4+$1+$2" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 -w3
@@ -193,8 +175,7 @@ check "and shows the chat page" wait_for $WAIT page_shown
 shot reconnected
 
 kill -TERM "$APP_PID"
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-wait_for 30 ended && wait "$APP_PID"
+wait_for 30 program_ended && wait "$APP_PID"
 check "the program ends with exit code 0" test $? -eq 0
 APP_PID=
 

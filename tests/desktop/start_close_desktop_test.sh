@@ -202,10 +202,7 @@ start_maps() {
   kill "$XEV_PID"
 
   # Under a window manager the launcher, then its page, hold the focus.
-  command -v openbox >/dev/null || { echo "FAILED: openbox is missing"; failed=$((failed + 1)); return; }
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK
+  start_openbox || { failed=$((failed + 1)); return; }
   start_app ns
   check "launcher maps under openbox" wait_for 30 is_mapped OrvelVelmoor
   check "the page shows under openbox" wait_for 60 dialog_shown
@@ -315,10 +312,7 @@ run_other() {  # program, arguments...
 }
 
 one_program() {
-  command -v openbox >/dev/null || { echo "FAILED: openbox is missing"; exit 1; }
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK
+  start_openbox || exit 1
   local folder=$XDG_DATA_HOME/gamenest/vuvedaredod
   INSTALLED=$folder/vuvedaredod
   local download=$WORK/download
