@@ -308,10 +308,7 @@ notice_shot "$WORK/notice-new.png"
 [ -z "$artifacts" ] || cp "$WORK/notice-new.png" "$artifacts/chat-notice-after-forgotten.png"
 
 check "the portal reported no error" sh -c "! grep -q Traceback '$WORK/portal.err'"
-kill -TERM "$APP_PID"
-wait_for 30 program_ended && wait "$APP_PID"
-check "the program ends with exit code 0" test $? -eq 0
-APP_PID=
+end_program
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -174,10 +174,7 @@ echo "service back to the notice window's new conversation: $(( $(now_ms) - rest
 check "and shows the chat page" wait_for $WAIT page_shown
 shot reconnected
 
-kill -TERM "$APP_PID"
-wait_for 30 program_ended && wait "$APP_PID"
-check "the program ends with exit code 0" test $? -eq 0
-APP_PID=
+end_program
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -230,14 +230,7 @@ shot leaving
 check "Return closes the game window" wait_for 30 not_viewable "$GAME"
 check "and the launcher comes back" wait_for 30 viewable "$LAUNCHER"
 shot launcher-back
-kill -TERM "$APP_PID"
-if wait_for 30 program_ended; then
-  wait "$APP_PID"
-  check "the program ends with exit code 0" test $? -eq 0
-else
-  check "the program ends" false
-fi
-APP_PID=
+end_program
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -144,10 +144,7 @@ check "the pay panel goes with the game window" not_viewable "$PAY"
 check "and so does the notice window" not_viewable "$NOTICE"
 shot end
 
-kill -TERM "$APP_PID"
-wait_for 30 program_ended && wait "$APP_PID"
-check "the program ends with exit code 0" test $? -eq 0
-APP_PID=
+end_program
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

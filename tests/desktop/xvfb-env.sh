@@ -93,6 +93,18 @@ on_screen() {
 nothing_on_screen() { [ -z "$(on_screen)" ]; }
 program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
+# end_program: asks the program to end as the session's end does and checks its exit code.
+end_program() {
+  kill -TERM "$APP_PID"
+  if wait_for 30 program_ended; then
+    wait "$APP_PID"
+    check "the program ends with exit code 0" test $? -eq 0
+  else
+    check "the program ends" false
+  fi
+  APP_PID=
+}
+
 # start_openbox: a window manager on the test's display, ended with the script's PIDS.
 start_openbox() {
   command -v openbox >/dev/null || { echo "FAILED: openbox is missing"; return 1; }
