@@ -13,5 +13,7 @@ constexpr UINT WM_VIP_SHOW = 1227;      // game window → itself, posted; wPara
 constexpr UINT WM_VIP_USERINFO = 1228;  // access dialog → launcher, posted
 constexpr UINT WM_VIP_NOTIFY = 1229;    // plug-in callback → game window, posted
 constexpr UINT WM_VIP_CLOSED = 1230;    // notice window → game window, posted
+constexpr UINT WM_VIP_RETRY = 1231;     // notice window → game window, posted: the player asks to connect again
+constexpr UINT WM_VIP_SERVICE = 1232;   // plug-in state callback → game window, posted; wParam a ServiceState
 
 }  // namespace velmoor

@@ -92,10 +92,16 @@ public:
     virtual void SetHost(IWebViewHost* host) = 0;
     // No dialogs from the engine itself (script alerts, errors).
     virtual void SetSilent(bool silent) = 0;
+    // The pages are light (forms, lists): drawn on the processor alone, which spares the engine
+    // the graphics processor's start-up time and memory. Before the first navigation; an engine
+    // without the choice ignores it.
+    virtual void UseSoftwareDrawing() {}
     virtual void Navigate2(const std::string& url) = 0;
     virtual void Refresh() = 0;
     virtual void Stop() = 0;
     virtual void SetBounds(const RECT& rect) = 0;
+    // Shows or hides the view; a hidden view goes on loading. Views start shown.
+    virtual void SetVisible(bool visible) = 0;
     virtual std::string CurrentUrl() const = 0;
     // Offers a key to the page's own accelerators (the control's TranslateAccelerator).
     virtual bool TranslateAcceleratorKey(const MSG& msg) = 0;

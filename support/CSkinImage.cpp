@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "support/CPngPreload.h"
 #include "support/Resource.h"
 
 namespace velmoor {
@@ -73,6 +74,11 @@ cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length)
 }  // namespace
 
 bool LoadPngImage(int id, CSkinImage& image)
+{
+    return CPngPreload::Take(id, image) || DecodePngResource(id, image);
+}
+
+bool DecodePngResource(int id, CSkinImage& image)
 {
     image.Reset();
     const auto bytes = FindProgramResource(id, "PNG");

@@ -29,5 +29,7 @@ private:
 // Loads PNG resource `id` into `image`. False when the resource is missing; a resource that
 // does not decode gives true and an empty image, which draws nothing.
 bool LoadPngImage(int id, CSkinImage& image);
+// The same, always decoding (any thread): what a preload does ahead of LoadPngImage.
+bool DecodePngResource(int id, CSkinImage& image);
 
 }  // namespace velmoor

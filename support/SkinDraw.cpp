@@ -78,4 +78,9 @@ void DrawString(cairo_t* cr, const std::string& text, const CSkinFont& font, POI
     cairo_restore(cr);
 }
 
+SIZE MeasureString(cairo_t* cr, const std::string& text, const CSkinFont& font)
+{
+    return Platform().Fonts().MeasureText(cr, text, font.Request(), IFontEngine::kNoWrap);
+}
+
 }  // namespace velmoor

@@ -28,5 +28,7 @@ void SetSourceArgb(cairo_t* cr, std::uint32_t argb);
 // Text at a point with the platform's fonts, no wrapping or clipping; `origin` is the top-left
 // corner of the text.
 void DrawString(cairo_t* cr, const std::string& text, const CSkinFont& font, POINT origin, std::uint32_t argb);
+// The size DrawString gives `text`.
+SIZE MeasureString(cairo_t* cr, const std::string& text, const CSkinFont& font);
 
 }  // namespace velmoor

@@ -22,8 +22,10 @@ packages=(
   trayer python3-gi
   # a window manager for the desktop tests
   openbox x11-xserver-utils
-  # fonts: the skin's captions are Chinese
-  fonts-wqy-zenhei fonts-wqy-microhei fonts-dejavu-core
+  # fonts: the skin's captions are Chinese; chat messages carry emoji
+  fonts-wqy-zenhei fonts-wqy-microhei fonts-dejavu-core fonts-noto-color-emoji
+  # a real browser for the agent console's end-to-end test, driven over its DevTools protocol
+  chromium
   # icon theme the window and tray icons live in
   hicolor-icon-theme
 )

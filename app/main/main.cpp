@@ -5,18 +5,25 @@
 #include <vector>
 
 #include "app/CKestrel.h"
+#include "platform/StartupTrace.h"
 #include "platform/gtk/CGtkPlatform.h"
 #include "platform/headless/CHeadlessPlatform.h"
+#include "support/CPngPreload.h"
 #include "system/CTerminationDeferral.h"
+#include "ui/launcher/CMainWnd.h"
 
 int main(int argc, char** argv)
 {
+    velmoor::TraceStartup("main");
     // Until the launcher exists there is nothing to close: a termination request ends the start.
     velmoor::CTerminationDeferral::EndProcessOnTermination();
+    // The launcher's skin decodes on another processor while the toolkit starts.
+    const velmoor::CPngPreload skin(velmoor::LauncherSkinImageIds());
     std::setlocale(LC_ALL, "");
     velmoor::CKestrel app;
     if (auto platform = velmoor::CGtkPlatform::Create()) {
         velmoor::CPlatform::Install(std::move(platform));
+        velmoor::TraceStartup("toolkit");
     } else {
         // An installation needs no window: it goes on without a display, and only a run that
         // would show the launcher ends here.

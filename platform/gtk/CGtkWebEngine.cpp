@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/StartupTrace.h"
 #include "platform/gtk/CGtkWebView.h"
 
 namespace velmoor {
@@ -26,6 +27,7 @@ CGtkWebEngine& CGtkWebEngine::Get()
 
 CGtkWebEngine::CGtkWebEngine()
 {
+    TraceStartup("web-engine");
     const std::string data = UserFolder("XDG_DATA_HOME", ".local/share") + "/velmoor/webdata";
     m_cacheFolder = UserFolder("XDG_CACHE_HOME", ".cache") + "/velmoor/webcache";
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
@@ -44,6 +46,7 @@ CGtkWebEngine::CGtkWebEngine()
     // Pages on https call it too, and their requests carry an origin of their own.
     webkit_security_manager_register_uri_scheme_as_secure(security, kBridgeScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kBridgeScheme);
+    TraceStartup("web-engine-created");
 }
 
 CGtkWebEngine::~CGtkWebEngine()

@@ -145,6 +145,13 @@ void CGtkWebView::ApplyHost()
     }
 }
 
+void CGtkWebView::UseSoftwareDrawing()
+{
+    // Without compositing on the graphics processor the web process never sets up a GL driver.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(m_view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 void CGtkWebView::Navigate2(const std::string& url)
 {
     webkit_web_view_load_uri(m_view, url.c_str());
@@ -176,6 +183,11 @@ void CGtkWebView::SetBounds(const RECT& rect)
     }
     gtk_fixed_move(m_container, GTK_WIDGET(m_view), rect.left, rect.top);
     gtk_widget_set_size_request(GTK_WIDGET(m_view), std::max(1, width), std::max(1, height));
+}
+
+void CGtkWebView::SetVisible(bool visible)
+{
+    gtk_widget_set_visible(GTK_WIDGET(m_view), visible ? TRUE : FALSE);
 }
 
 std::string CGtkWebView::CurrentUrl() const

@@ -24,10 +24,12 @@ public:
 
     void SetHost(IWebViewHost* host) override;
     void SetSilent(bool silent) override { m_silent = silent; }
+    void UseSoftwareDrawing() override;
     void Navigate2(const std::string& url) override;
     void Refresh() override;
     void Stop() override;
     void SetBounds(const RECT& rect) override;
+    void SetVisible(bool visible) override;
     std::string CurrentUrl() const override;
     bool TranslateAcceleratorKey(const MSG& msg) override;
     bool EvaluateScript(const std::string& script, std::string& result) override;

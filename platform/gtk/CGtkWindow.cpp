@@ -1,8 +1,10 @@
 #include "platform/gtk/CGtkWindow.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/CWnd.h"
+#include "platform/StartupTrace.h"
 #include "platform/gtk/FreeSizeFixed.h"
 #include "platform/gtk/GtkKeyMap.h"
 
@@ -399,6 +401,11 @@ void CGtkWindow::SetFocus()
 gboolean CGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
 {
     auto* me = static_cast<CGtkWindow*>(self);
+    if (!me->m_drawn) {
+        me->m_drawn = true;
+        const char* title = gtk_window_get_title(GTK_WINDOW(me->m_window));
+        TraceStartup(std::string("drawn:") + (title != nullptr ? title : ""));
+    }
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     if (me->m_layered != nullptr) {

@@ -85,6 +85,7 @@ private:
     bool m_captured = false;  // the pointer is held for this window while its left button is down
     bool m_iconic = false;
     bool m_zoomed = false;
+    bool m_drawn = false;  // for the start-up trace
 };
 
 }  // namespace velmoor

@@ -17,6 +17,7 @@ public:
 
     void SetHost(IWebViewHost* host) override { m_host = host; }
     void SetSilent(bool silent) override { m_silent = silent; }
+    void UseSoftwareDrawing() override { m_softwareDrawing = m_navigations.empty() ? 1 : -1; }
     void Navigate2(const std::string& url) override;
     void Refresh() override { ++m_refreshes; }
     void Stop() override
@@ -26,6 +27,7 @@ public:
             m_onStop();
     }
     void SetBounds(const RECT& rect) override { m_rect = rect; }
+    void SetVisible(bool visible) override { m_visible = visible; }
     std::string CurrentUrl() const override { return m_url; }
     bool TranslateAcceleratorKey(const MSG& msg) override;
     bool EvaluateScript(const std::string& script, std::string& result) override { return false; }
@@ -57,7 +59,10 @@ public:
     IWebViewHost* Host() const { return m_host; }
     UINT Id() const { return m_id; }
     bool Silent() const { return m_silent; }
+    // 1: software drawing asked for before the first navigation, -1: only after it, 0: never.
+    int SoftwareDrawing() const { return m_softwareDrawing; }
     const RECT& Bounds() const { return m_rect; }
+    bool Visible() const { return m_visible; }
     const std::vector<std::string>& Navigations() const { return m_navigations; }
     // The host's page shown in place of a failed document; empty once another page commits.
     const std::string& ShownErrorPage() const { return m_errorPage; }
@@ -74,6 +79,8 @@ private:
     RECT m_rect{};
     UINT m_id;
     bool m_silent = false;
+    bool m_visible = true;
+    int m_softwareDrawing = 0;
     std::string m_url;
     std::vector<std::string> m_navigations;
     std::string m_errorPage;

@@ -47,6 +47,12 @@ void CChatWatcher::Nudge()
     m_client.Wake();
 }
 
+void CChatWatcher::ServiceAnswered()
+{
+    if (m_backingOff.load())
+        Nudge();
+}
+
 bool CChatWatcher::Stop()
 {
     std::thread thread;
@@ -86,6 +92,7 @@ CChatWatcher::PollOutcome CChatWatcher::Poll(const std::string& origin, const st
     long status = 0;
     std::string body;
     const HttpResult result = m_client.Get(url, kPollLimit, [&] { return Interrupted(nudges); }, status, body);
+    m_owner.ReportOutcome(result);
     if (result == HttpResult::Aborted)
         return PollOutcome::Aborted;
     if (result != HttpResult::Reply)
@@ -130,10 +137,14 @@ void CChatWatcher::Run()
         if (outcome == PollOutcome::Aborted)
             continue;
         if (outcome == PollOutcome::Unknown &&
-            m_owner.Reregister(session, m_client, [&] { return Interrupted(nudges); }))
+            m_owner.Reregister(session, m_client, [&] { return Interrupted(nudges); })) {
+            m_owner.ReportReregistered();
             continue;
+        }
         if (outcome != PollOutcome::News) {
+            m_backingOff = true;
             Pause(backoff, nudges);
+            m_backingOff = false;
             backoff = std::min(backoff * 2, kLastBackoff);
             continue;
         }

@@ -28,6 +28,9 @@ public:
     void Start();
     // The registration or the callback changed: drop the running poll and look again.
     void Nudge();
+    // Another request got an answer: a watcher backing off from an unreachable service looks
+    // again at once.
+    void ServiceAnswered();
     // Ends the thread and waits for it; for good. False when the thread is the caller and goes
     // on for a moment.
     bool Stop();
@@ -48,6 +51,7 @@ private:
     std::condition_variable m_wake;
     std::atomic<bool> m_stopping{false};
     std::atomic<uint64_t> m_nudges{0};
+    std::atomic<bool> m_backingOff{false};
     std::thread m_thread;
 };
 

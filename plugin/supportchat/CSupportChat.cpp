@@ -74,8 +74,9 @@ std::string CSupportChat::Register(const std::string& origin, const std::string&
 {
     long status = 0;
     std::string body;
-    if (client.Get(origin + "/chat/api/init?" + query, kCallLimit, abort, status, body) != HttpResult::Reply ||
-        status != 200)
+    const HttpResult result = client.Get(origin + "/chat/api/init?" + query, kCallLimit, abort, status, body);
+    ReportOutcome(result);
+    if (result != HttpResult::Reply || status != 200)
         return {};
     const auto values = ParseReply(body, 1);
     return values && IsUsableToken(values->front()) ? values->front() : std::string();
@@ -137,6 +138,35 @@ void CSupportChat::SetCallback(SupportChatNotify callback)
     m_watcher.Nudge();
 }
 
+void CSupportChat::SetStateCallback(SupportChatStateNotify callback)
+{
+    m_stateCallback.store(callback);
+}
+
+void CSupportChat::NotifyState(int state) const
+{
+    if (SupportChatStateNotify callback = m_stateCallback.load())
+        callback(state);
+}
+
+void CSupportChat::ReportOutcome(HttpResult result)
+{
+    if (result == HttpResult::Aborted)
+        return;
+    const bool answered = result == HttpResult::Reply;
+    if (answered)
+        m_watcher.ServiceAnswered();  // a watcher backing off need not wait for the service any longer
+    const int state = answered ? SUPPORTCHAT_ANSWERING : SUPPORTCHAT_UNREACHABLE;
+    if (m_serviceState.exchange(state) != state)
+        NotifyState(state);
+}
+
+void CSupportChat::ReportReregistered()
+{
+    m_serviceState.store(SUPPORTCHAT_ANSWERING);
+    NotifyState(SUPPORTCHAT_REREGISTERED);
+}
+
 ChatSession CSupportChat::Session() const
 {
     std::lock_guard lock(m_lock);
@@ -144,7 +174,7 @@ ChatSession CSupportChat::Session() const
 }
 
 std::optional<std::vector<std::string>> CSupportChat::Call(
-    const std::string& path, const std::vector<std::pair<std::string, std::string>>& pairs, size_t values) const
+    const std::string& path, const std::vector<std::pair<std::string, std::string>>& pairs, size_t values)
 {
     const ChatSession session = Session();
     if (session.token.empty())
@@ -154,9 +184,9 @@ std::optional<std::vector<std::string>> CSupportChat::Call(
     CChatClient client;
     long status = 0;
     std::string body;
-    if (client.Get(session.origin + path + "?" + BuildQuery(all), kCallLimit, nullptr, status, body) !=
-            HttpResult::Reply ||
-        status != 200)
+    const HttpResult result = client.Get(session.origin + path + "?" + BuildQuery(all), kCallLimit, nullptr, status, body);
+    ReportOutcome(result);
+    if (result != HttpResult::Reply || status != 200)
         return std::nullopt;
     return ParseReply(body, values);
 }

@@ -22,8 +22,9 @@ struct ChatSession {
     uint64_t generation = 0;  // changes with every "init"
 };
 
-// The plug-in's state behind its four exports: the player registered by the last "init", the
-// notification callback and the watcher. Callers may use it from several threads at once.
+// The plug-in's state behind its exports: the player registered by the last "init", the
+// notification and state callbacks and the watcher. Callers may use it from several threads at
+// once.
 class CSupportChat {
 public:
     struct InitArgs {
@@ -52,6 +53,7 @@ public:
 
     bool Init(const InitArgs& args);
     void SetCallback(SupportChatNotify callback);
+    void SetStateCallback(SupportChatStateNotify callback);
     bool SetAccount(const std::string& account, const std::string& group, const std::string& title,
                     const std::string& uid);
     std::string SetLink(const std::string& account, const std::string& group, const std::string& name,
@@ -63,23 +65,31 @@ public:
     // Registers the session's player again with what the last "init" sent; false when that
     // failed or a newer "init" came in between.
     bool Reregister(const ChatSession& session, CChatClient& client, const std::function<bool()>& abort);
+    // What a request met: an answer of any kind, or none (an aborted request counts as neither).
+    // Tells the state callback when that changes what the service looked like.
+    void ReportOutcome(HttpResult result);
+    // The watcher registered the forgotten player again.
+    void ReportReregistered();
 
 private:
     CSupportChat();
     ~CSupportChat() = default;
 
     // Sends a registration; returns the service's token for the player, or "".
-    static std::string Register(const std::string& origin, const std::string& query, CChatClient& client,
-                                const std::function<bool()>& abort);
+    std::string Register(const std::string& origin, const std::string& query, CChatClient& client,
+                         const std::function<bool()>& abort);
+    void NotifyState(int state) const;
     // A short call to the service; the reply's values after "ok", or none.
     std::optional<std::vector<std::string>> Call(const std::string& path,
                                                  const std::vector<std::pair<std::string, std::string>>& pairs,
-                                                 size_t values) const;
+                                                 size_t values);
 
     mutable std::mutex m_lock;
     ChatSession m_session;
     std::string m_registration;     // the query of the last "init"
     std::atomic<SupportChatNotify> m_callback{nullptr};
+    std::atomic<SupportChatStateNotify> m_stateCallback{nullptr};
+    std::atomic<int> m_serviceState{SUPPORTCHAT_ANSWERING};  // as last reported
     CChatWatcher m_watcher;
 };
 

@@ -1,4 +1,4 @@
-// The four exports of the chat plug-in. They convert the caller's narrow strings and hand over
+// The exports of the chat plug-in. They convert the caller's narrow strings and hand over
 // to CSupportChat, each inside an export scope; nothing here keeps state.
 #include "SupportChat.h"
 
@@ -38,6 +38,13 @@ SUPPORTCHAT_EXPORT void ongetlok(SupportChatNotify callback)
     const CSupportChat::ExportScope scope;
     if (scope.Usable())
         CSupportChat::Instance().SetCallback(callback);
+}
+
+SUPPORTCHAT_EXPORT void onstate(SupportChatStateNotify callback)
+{
+    const CSupportChat::ExportScope scope;
+    if (scope.Usable())
+        CSupportChat::Instance().SetStateCallback(callback);
 }
 
 SUPPORTCHAT_EXPORT int setacc(const char* account, const char* group, const char* title, const char* field1)

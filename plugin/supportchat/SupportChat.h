@@ -35,6 +35,22 @@ typedef int (*SupportChatSetAccountFn)(const char* account, const char* group, c
 typedef const char* (*SupportChatSetLinkFn)(const char* account, const char* group, const char* field0,
                                             const char* title, const char* field1);
 
+// What "onstate" reports about the chat service, as the plug-in's calls and its watcher meet it.
+enum {
+    SUPPORTCHAT_UNREACHABLE = 0,   // the service stopped answering (no connection, no answer in time)
+    SUPPORTCHAT_ANSWERING = 1,     // the service answers again
+    SUPPORTCHAT_REREGISTERED = 2,  // the service had forgotten the player (a restart) and the watcher
+                                   // registered them anew: the chat page's address has changed
+};
+
+// Called with one of the states above when it changes; on the thread that met the change (the
+// plug-in's own, or a caller's inside "init", "setacc" or "setlnk").
+typedef void (*SupportChatStateNotify)(int state);
+
+// Optional export "onstate" (plug-ins before it lack it): sets the state callback, null stops it.
+// Until the first change the service counts as answering.
+typedef void (*SupportChatOnStateFn)(SupportChatStateNotify callback);
+
 #ifdef __cplusplus
 }
 #endif

@@ -69,20 +69,7 @@ find_game() {
   done
   return 1
 }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-not_viewable() { ! viewable "$1"; }
 
-# Sets GX, GY, GW, GH: the window's place on the screen and its size.
-geometry() {  # id
-  local info
-  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-  GX=$(sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' <<<"$info")
-  GY=$(sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' <<<"$info")
-  GW=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
-  GH=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
-  [ -n "$GX" ] && [ -n "$GY" ] && [ -n "$GW" ] && [ -n "$GH" ]
-}
-near() { local d=$(($1 - $2)); [ "${d#-}" -le "$TOLERANCE" ]; }
 # True once the game window is at x y with size w × h (within the tolerance).
 game_at() {  # x y w h
   geometry "$GAME" && near "$GX" "$1" && near "$GY" "$2" && near "$GW" "$3" && near "$GH" "$4"
@@ -186,14 +173,11 @@ close_and_answer() {  # key
 
 start_portal || { echo "FAILED: the demo portal did not start"; exit 1; }
 if [ "$case_name" = openbox ]; then
-  command -v openbox >/dev/null || { echo "FAILED: openbox is missing"; exit 1; }
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "FAILED: openbox did not start"; exit 1; }
+  start_openbox || exit 1
 fi
 touch "$open_flag"
 start_app
-check "the launcher maps" wait_for 60 find_launcher || exit 1
+check "the launcher maps" wait_for 60 find_launcher || { echo "program log:"; tail -n 30 "$WORK/app.log"; exit 1; }
 check "the access page opens the game window" wait_for 60 find_game || exit 1
 check "the launcher hides" wait_for 30 not_viewable "$LAUNCHER"
 
@@ -246,15 +230,7 @@ shot leaving
 check "Return closes the game window" wait_for 30 not_viewable "$GAME"
 check "and the launcher comes back" wait_for 30 viewable "$LAUNCHER"
 shot launcher-back
-kill -TERM "$APP_PID"
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-if wait_for 30 ended; then
-  wait "$APP_PID"
-  check "the program ends with exit code 0" test $? -eq 0
-else
-  check "the program ends" false
-fi
-APP_PID=
+end_program
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

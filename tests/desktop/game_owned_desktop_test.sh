@@ -41,37 +41,10 @@ python3 "$here/game_portal.py" "$portal_folder" --open-flag "$open_flag" --with-
 PIDS+=($!)
 wait_for 20 grep -q 'serving http' "$WORK/portal.err" || { echo "FAILED: the demo portal did not start"; exit 1; }
 export VELMOOR_PORTAL=$(sed -n 's/.*serving \(http[^ ]*\).*/\1/p' "$WORK/portal.err" | head -n 1)
-command -v openbox >/dev/null || { echo "FAILED: openbox is missing"; exit 1; }
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-PIDS+=($!)
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "FAILED: openbox did not start"; exit 1; }
+start_openbox || exit 1
 
 # ---- windows ----
 
-# Sets GX, GY, GW, GH.
-geometry() {  # id
-  local info
-  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-  GX=$(sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' <<<"$info")
-  GY=$(sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' <<<"$info")
-  GW=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
-  GH=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
-  [ -n "$GX" ] && [ -n "$GY" ] && [ -n "$GW" ] && [ -n "$GH" ]
-}
-near() { local d=$(($1 - $2)); [ "${d#-}" -le "$TOLERANCE" ]; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-not_viewable() { ! viewable "$1"; }
-# The program's viewable windows that are on the screen (the toolkit keeps helper windows mapped
-# wholly off it), one "id x y w h" a line.
-on_screen() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
-    geometry "$id" || continue
-    [ $((GX + GW)) -gt 0 ] && [ $((GY + GH)) -gt 0 ] && [ "$GX" -lt $SCREEN_W ] && [ "$GY" -lt $SCREEN_H ] &&
-      echo "$id $GX $GY $GW $GH"
-  done
-}
-nothing_on_screen() { [ -z "$(on_screen)" ]; }
 # The id of the program's on-screen window of size w × h, other than the launcher.
 FOUND=
 find_sized() {  # w h
@@ -95,7 +68,7 @@ touch "$open_flag"
 APP_PID=$!
 LAUNCHER=
 find_launcher() { LAUNCHER=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^OrvelVelmoor$' 2>/dev/null | head -n 1); [ -n "$LAUNCHER" ]; }
-check "the launcher maps" wait_for 60 find_launcher || exit 1
+check "the launcher maps" wait_for 60 find_launcher || { echo "program log:"; tail -n 30 "$WORK/app.log"; exit 1; }
 find_game() { find_sized $SCREEN_W $SCREEN_H && GAME=$FOUND; }
 check "the access page opens the game window maximised" wait_for 60 find_game || exit 1
 # Restored, the window has room to move.
@@ -171,11 +144,7 @@ check "the pay panel goes with the game window" not_viewable "$PAY"
 check "and so does the notice window" not_viewable "$NOTICE"
 shot end
 
-kill -TERM "$APP_PID"
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-wait_for 30 ended && wait "$APP_PID"
-check "the program ends with exit code 0" test $? -eq 0
-APP_PID=
+end_program
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

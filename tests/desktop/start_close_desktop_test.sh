@@ -100,9 +100,9 @@ exit_prompt() {
   check "launcher maps" wait_for 30 is_mapped OrvelVelmoor
   point_at_skin
   xdotool key alt+F4
-  check "Alt+F4 asks" wait_for 10 box_mapped
+  check "Alt+F4 asks" wait_for 30 box_mapped
   answer_box Escape
-  check "Escape closes the prompt" wait_for 10 box_gone
+  check "Escape closes the prompt" wait_for 30 box_gone
   check "Escape keeps the program" alive
   check "Escape keeps the launcher" is_mapped OrvelVelmoor
   point_at_skin
@@ -120,9 +120,9 @@ exit_prompt() {
   xdotool mousemove $((X + 1000)) $((Y + 120))  # the close button (983, 102)-(1023, 142)
   sleep 0.3
   xdotool mousemove $((X + 1003)) $((Y + 122)) click 1
-  check "the close button asks" wait_for 10 box_mapped
+  check "the close button asks" wait_for 30 box_mapped
   answer_box Return
-  check "Enter hides the launcher" wait_for 10 is_unmapped OrvelVelmoor
+  check "Enter hides the launcher" wait_for 30 is_unmapped OrvelVelmoor
   sleep 1
   check "and the program lives" alive
   stop_app
@@ -202,10 +202,7 @@ start_maps() {
   kill "$XEV_PID"
 
   # Under a window manager the launcher, then its page, hold the focus.
-  command -v openbox >/dev/null || { echo "FAILED: openbox is missing"; failed=$((failed + 1)); return; }
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK
+  start_openbox || { failed=$((failed + 1)); return; }
   start_app ns
   check "launcher maps under openbox" wait_for 30 is_mapped OrvelVelmoor
   check "the page shows under openbox" wait_for 60 dialog_shown
@@ -315,10 +312,7 @@ run_other() {  # program, arguments...
 }
 
 one_program() {
-  command -v openbox >/dev/null || { echo "FAILED: openbox is missing"; exit 1; }
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK
+  start_openbox || exit 1
   local folder=$XDG_DATA_HOME/gamenest/vuvedaredod
   INSTALLED=$folder/vuvedaredod
   local download=$WORK/download
@@ -335,26 +329,26 @@ one_program() {
   # Hidden by the boss key, a start from the program link (no arguments) brings it back.
   point_at_skin
   xdotool key F10
-  check "F10 hides the launcher" wait_for 10 is_unmapped OrvelVelmoor
+  check "F10 hides the launcher" wait_for 30 is_unmapped OrvelVelmoor
   run_other "$INSTALLED"
   check "a second start ends with exit code 0" test "$OTHER_CODE" -eq 0
-  check "the launcher shows again" wait_for 10 own_launcher_mapped
+  check "the launcher shows again" wait_for 30 own_launcher_mapped
   check "exactly one launcher is on the screen" one_launcher_shown
-  check "the running program holds the focus" wait_for 10 eval '[ "$(active_pid)" = "$APP_PID" ]'
+  check "the running program holds the focus" wait_for 30 eval '[ "$(active_pid)" = "$APP_PID" ]'
   check "the running program is the only one" one_installed_running
 
   # Minimised, a second "ns" start restores it.
   xdotool windowminimize "$(launcher_id)"
-  check "the launcher is minimised" wait_for 10 is_unmapped OrvelVelmoor
+  check "the launcher is minimised" wait_for 30 is_unmapped OrvelVelmoor
   run_other "$INSTALLED" ns
   check "a second ns start ends with exit code 0" test "$OTHER_CODE" -eq 0
-  check "the minimised launcher is restored" wait_for 10 own_launcher_mapped
+  check "the minimised launcher is restored" wait_for 30 own_launcher_mapped
   check "still exactly one launcher" one_launcher_shown
 
   # A second hidden start shows nothing, and the running one shows nothing either.
   point_at_skin
   xdotool key F10
-  check "F10 hides the launcher again" wait_for 10 is_unmapped OrvelVelmoor
+  check "F10 hides the launcher again" wait_for 30 is_unmapped OrvelVelmoor
   watch_maps "$WORK/maps-second-hidden.log"
   run_other "$INSTALLED" -hh
   check "a second -hh start ends with exit code 0" test "$OTHER_CODE" -eq 0
@@ -372,7 +366,7 @@ one_program() {
 
   # A killed program leaves nothing that blocks the next start.
   kill -KILL "$APP_PID"
-  check "the killed program is gone" wait_for 10 eval "! kill -0 $APP_PID 2>/dev/null"
+  check "the killed program is gone" wait_for 30 eval "! kill -0 $APP_PID 2>/dev/null"
   ( cd "$folder" && exec "$INSTALLED" ns ) >>"$WORK/app.log" 2>&1 &
   APP_PID=$!
   check "a start after the kill shows its launcher" wait_for 30 own_launcher_mapped

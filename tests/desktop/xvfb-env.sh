@@ -62,6 +62,57 @@ is_mapped() {
 }
 is_unmapped() { ! is_mapped "$1"; }
 
+# ---- windows of the program under test ($APP_PID) ----
+
+readonly DESKTOP_W=1920 DESKTOP_H=1080  # the Xvfb screen desktop_start makes
+
+# geometry <id>: sets GX, GY, GW, GH, the window's place on the screen and its size.
+geometry() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  GX=$(sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' <<<"$info")
+  GY=$(sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' <<<"$info")
+  GW=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
+  GH=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
+  [ -n "$GX" ] && [ -n "$GY" ] && [ -n "$GW" ] && [ -n "$GH" ]
+}
+# near <a> <b>: within $TOLERANCE pixels (2 unless the script sets it).
+near() { local d=$(($1 - $2)); [ "${d#-}" -le "${TOLERANCE:-2}" ]; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+not_viewable() { ! viewable "$1"; }
+# The program's viewable windows that are on the screen (the toolkit keeps helper windows mapped
+# wholly off it), one "id x y w h" a line.
+on_screen() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+    geometry "$id" || continue
+    [ $((GX + GW)) -gt 0 ] && [ $((GY + GH)) -gt 0 ] && [ "$GX" -lt $DESKTOP_W ] && [ "$GY" -lt $DESKTOP_H ] &&
+      echo "$id $GX $GY $GW $GH"
+  done
+}
+nothing_on_screen() { [ -z "$(on_screen)" ]; }
+program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+
+# end_program: asks the program to end as the session's end does and checks its exit code.
+end_program() {
+  kill -TERM "$APP_PID"
+  if wait_for 30 program_ended; then
+    wait "$APP_PID"
+    check "the program ends with exit code 0" test $? -eq 0
+  else
+    check "the program ends" false
+  fi
+  APP_PID=
+}
+
+# start_openbox: a window manager on the test's display, ended with the script's PIDS.
+start_openbox() {
+  command -v openbox >/dev/null || { echo "FAILED: openbox is missing"; return 1; }
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  PIDS+=($!)
+  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "FAILED: openbox did not start"; return 1; }
+}
+
 # check <name> <command...>: counts and prints one check; the script ends with
 # `echo "$passed passed, $failed failed"`;
 # its status is the command's.

@@ -1,6 +1,7 @@
 // The game window's customer service end to end: the real launcher, access page, game window,
 // notice window and chat plug-in against the demo portal's chat service, with an agent answering
 // through the service's agent interface, under an Xvfb of the run's own.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -211,6 +212,50 @@ protected:
         return changed;
     }
 
+    // The notice window's colour at `spot`, read back from the X server.
+    static unsigned NoticePixel(POINT spot)
+    {
+        auto* native = dynamic_cast<CGtkWindow*>(Notice()->Native());
+        GdkWindow* window = gtk_widget_get_window(native->Widget());
+        GdkPixbuf* pixbuf = window ? gdk_pixbuf_get_from_window(window, spot.x, spot.y, 1, 1) : nullptr;
+        if (pixbuf == nullptr)
+            return 0;
+        const guchar* p = gdk_pixbuf_get_pixels(pixbuf);
+        const unsigned colour = p[0] << 16 | p[1] << 8 | p[2];
+        g_object_unref(pixbuf);
+        return colour;
+    }
+    static bool IsDark(unsigned colour) { return (colour >> 16) < 0x64 && ((colour >> 8) & 0xFF) < 0x64; }
+
+    // The colours the notice window's body (a spot clear of its own logo and text) shows from
+    // the window's first paint (its light title bar) until the chat page has painted there, each
+    // change once. Before its first paint X shows whatever the window covers.
+    static std::vector<unsigned> BodyUntilThePagePainted()
+    {
+        constexpr POINT kTitleSpot{400, 15};
+        constexpr POINT kBodySpot{100, 120};
+        std::vector<unsigned> seen;
+        WaitFor([&] {
+            if (Notice() == nullptr || !Notice()->IsWindowVisible() || IsDark(NoticePixel(kTitleSpot)))
+                return false;
+            const unsigned colour = NoticePixel(kBodySpot);
+            if (seen.empty() || seen.back() != colour)
+                seen.push_back(colour);
+            return Notice()->IsPageShown() && IsDark(colour);
+        }, 60);
+        return seen;
+    }
+
+    // What the player saw of the body: never the bare window background, and the window's own
+    // body first, until the page painted.
+    static void ExpectNoBlankBody(const std::vector<unsigned>& seen)
+    {
+        constexpr unsigned kBareBackground = 0xF0F0F0;
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(IsDark(seen.back())) << "the page painted";
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), kBareBackground), 0) << "a blank grey body was seen";
+    }
+
     // Both phases of the flashing badge seen within the wait.
     static bool SeesBadgeToggle()
     {
@@ -274,10 +319,13 @@ TEST_F(CustomerServiceE2e, ChatWithAnAgentFromTheGameWindow)
     EXPECT_GE((times[1] - times[0] + kSecondsADay) % kSecondsADay, 1) << "a pause between heartbeats";
     EXPECT_TRUE(Service().heartbeatOn);
 
-    // A click on the badge opens the notice window, which shows itself with the chat page.
+    // A click on the badge opens the notice window at once, connecting; the chat page follows,
+    // shown once it has loaded, the window's own body standing in for it until it has painted.
     Click(BadgeCentre());
-    ASSERT_TRUE(WaitFor([] { return Notice() != nullptr && Notice()->IsWindowVisible(); }, 60))
-        << "the notice window shows once its page has loaded";
+    ASSERT_NE(Notice(), nullptr);
+    EXPECT_TRUE(Notice()->IsWindowVisible());
+    ExpectNoBlankBody(BodyUntilThePagePainted());
+    EXPECT_EQ(Notice()->GetState(), CVipmsgWnd::State::Page);
     EXPECT_TRUE(Service().linkFetched);
     const std::string token = Token();
     ASSERT_FALSE(token.empty()) << Service().ServiceLink();
@@ -321,6 +369,7 @@ TEST_F(CustomerServiceE2e, ChatWithAnAgentFromTheGameWindow)
     EXPECT_FALSE(Notice()->IsWindowVisible()) << "waits for a click on the badge";
     Click(BadgeCentre());
     ASSERT_TRUE(WaitFor([] { return Notice()->IsWindowVisible(); }));
+    ExpectNoBlankBody(BodyUntilThePagePainted());
     EXPECT_TRUE(Service().flashing) << "flashes while the window stays open";
     Shot("service-notified");
     EXPECT_TRUE(WaitFor([] { return Notice()->Header() == std::string("我正在和[") + kAgent + "]聊天"; }))

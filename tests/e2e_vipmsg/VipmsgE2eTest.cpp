@@ -180,7 +180,7 @@ protected:
 
 TEST_F(VipmsgE2e, ChatPageDrivesTheHeaderAndClosesThroughTheOwner)
 {
-    notice = std::make_unique<CVipmsgWnd>(owner, g_desktop.PortalOrigin() + "/kefu/", true);
+    notice = std::make_unique<CVipmsgWnd>(owner, g_desktop.PortalOrigin() + "/test/notice-window/", true);
     ASSERT_TRUE(WaitFor([&] { return notice->IsWindowVisible(); }, 60)) << "shows itself once the page has loaded";
     RECT r{};
     notice->GetWindowRect(r);
@@ -189,7 +189,7 @@ TEST_F(VipmsgE2e, ChatPageDrivesTheHeaderAndClosesThroughTheOwner)
     ASSERT_NE(notice->Page(), nullptr);
 
     // The page reports its agent on its own a moment after loading; then the test's own report.
-    ASSERT_TRUE(WaitFor([&] { return notice->Header() == "我正在和[小月]聊天"; }));
+    ASSERT_TRUE(WaitFor([&] { return notice->Header() == "我正在和[测试]聊天"; }));
     EXPECT_EQ(Eval("window.external.WD_JAPI('DialogBoxTopInfo', '小美|在线|x'); 1"), "1");
     EXPECT_EQ(notice->Header(), "我正在和[小美]聊天");
     EXPECT_TRUE(WaitFor([&] { return HeaderInk() > 40; })) << "the header is drawn";
@@ -225,7 +225,7 @@ TEST_F(VipmsgE2e, ChatPageDrivesTheHeaderAndClosesThroughTheOwner)
 
 TEST_F(VipmsgE2e, PreparedForANotificationItWaitsHidden)
 {
-    notice = std::make_unique<CVipmsgWnd>(owner, g_desktop.PortalOrigin() + "/kefu/", false);
+    notice = std::make_unique<CVipmsgWnd>(owner, g_desktop.PortalOrigin() + "/test/notice-window/", false);
     ASSERT_NE(notice->Page(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return Eval("document.readyState") == "complete"; }, 60));
     WaitFor([] { return false; }, 1);
@@ -245,7 +245,7 @@ TEST_F(VipmsgE2e, UnderAWindowManagerItStaysAboveItsOwner)
     ASSERT_GT(wm, 0);
     ASSERT_TRUE(WaitFor([] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1") == 0; }, 20));
 
-    notice = std::make_unique<CVipmsgWnd>(owner, g_desktop.PortalOrigin() + "/kefu/", true);
+    notice = std::make_unique<CVipmsgWnd>(owner, g_desktop.PortalOrigin() + "/test/notice-window/", true);
     ASSERT_TRUE(WaitFor([&] { return notice->IsWindowVisible(); }, 60));
     EXPECT_TRUE(WaitFor([&] { return StackedAbove(*notice, owner); })) << Stacking();
     owner.SetForegroundWindow();
@@ -255,7 +255,7 @@ TEST_F(VipmsgE2e, UnderAWindowManagerItStaysAboveItsOwner)
     notice->GetWindowRect(r);
     EXPECT_EQ(r.left, 100 + (1300 - 831) / 2) << "placed where the program put it";
     EXPECT_EQ(r.top, 100 + (820 - 673) / 2);
-    EXPECT_TRUE(WaitFor([&] { return notice->Header() == "我正在和[小月]聊天"; }));
+    EXPECT_TRUE(WaitFor([&] { return notice->Header() == "我正在和[测试]聊天"; }));
     Shot("vipmsg-openbox");
 
     // The window manager's close (Alt+F4) asks whether to quit the program; Escape says no.

@@ -26,8 +26,11 @@ struct FakePlugin {
         reset = reinterpret_cast<void (*)(int, int, const char*)>(dlsym(handle, "fake_reset"));
         calls = reinterpret_cast<const char* (*)()>(dlsym(handle, "fake_calls"));
         notify = reinterpret_cast<int (*)(const char*)>(dlsym(handle, "fake_notify"));
+        service = reinterpret_cast<void (*)(int, int, int)>(dlsym(handle, "fake_service"));
+        awaitHeld = reinterpret_cast<int (*)(int)>(dlsym(handle, "fake_await_held"));
+        state = reinterpret_cast<int (*)(int)>(dlsym(handle, "fake_state"));
     }
-    bool Loaded() const { return reset && calls && notify; }
+    bool Loaded() const { return reset && calls && notify && service && awaitHeld && state; }
     std::vector<std::string> Calls() const
     {
         std::vector<std::string> lines;
@@ -39,6 +42,9 @@ struct FakePlugin {
     void (*reset)(int initResult, int accountResult, const char* link) = nullptr;
     const char* (*calls)() = nullptr;
     int (*notify)(const char* link) = nullptr;
+    void (*service)(int forgotten, int unreachable, int holding) = nullptr;
+    int (*awaitHeld)(int count) = nullptr;
+    int (*state)(int state) = nullptr;
 };
 
 // Time for the customer-service workers: short pauses (flash steps, visibility polls) pass at
@@ -143,6 +149,27 @@ protected:
             return service->workers == 0;
         })) << "a worker never ended";
     }
+
+    // Takes the record and waits for the plug-in's answer to the registration.
+    void Register(const char* record = kRecord)
+    {
+        game->SetVipInfo(record);
+        ASSERT_TRUE(PumpUntil([&] { return !game->IsRegistering(); }));
+    }
+
+    void ClickBadge()
+    {
+        Down(In(kVipBadge));
+        Up(In(kVipBadge));
+    }
+
+    // Waits for the link request under way to end and its answer to reach the window.
+    bool AwaitLink()
+    {
+        return PumpUntil([&] { return !game->IsAskingForLink(); });
+    }
+
+    CHeadlessWebView* NoticeView() const { return platform->WebView(CVipmsgWnd::kBrowserId); }
 
     std::size_t Heartbeats() const
     {

@@ -1,5 +1,6 @@
 #include "CustomerServiceFixture.h"
 
+#include "plugin/supportchat/SupportChat.h"
 #include "support/CSkinImage.h"
 #include "support/PortalAddress.h"
 
@@ -17,6 +18,10 @@ const bool kDirectProxyResolver = [] {
 }();
 
 constexpr const char* kTitleGbk = "\xD7\xC9\xD1\xAF-";
+constexpr const char* kConnecting = "正在连接客服…";
+constexpr const char* kFailed = "无法连接客服，请稍后重试";
+constexpr const char* kReconnecting = "客服连接中断，正在重连…";
+using NoticeState = CVipmsgWnd::State;
 
 std::uint32_t PixelOf(cairo_surface_t* surface, int x, int y)
 {
@@ -52,13 +57,18 @@ TEST_F(CustomerService, TextsWithoutARecordAreIgnored)
     EXPECT_EQ(service->workers, 0);
 }
 
-TEST_F(CustomerService, ARecordRegistersThePlayerShowsTheBadgeAndStartsTheHeartbeat)
+TEST_F(CustomerService, ARecordRegistersThePlayerOnAWorkerThenShowsTheBadgeAndStartsTheHeartbeat)
 {
     Open();
+    plugin.service(0, 0, 1);
     game->SetVipInfo(kRecord);
     ASSERT_TRUE(game->HasUserRecord());
+    EXPECT_EQ(plugin.awaitHeld(1), 1) << "the record was taken while the registration waits for the service";
+    EXPECT_EQ(RectWidth(game->Layout().rects[kVipBadge]), 0) << "the badge waits for the plug-in's answer";
+    plugin.service(0, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !game->IsRegistering(); }));
     const std::vector<std::string> expected{
-        "init " + PortalOrigin(PortalSite::Service) + " 20260001 DOZeroz 10001,name,tavu,vip,7,extra cs",
+        "onstate", "init " + PortalOrigin(PortalSite::Service) + " 20260001 DOZeroz 10001,name,tavu,vip,7,extra cs",
         "ongetlok"};
     EXPECT_EQ(plugin.Calls(), expected);
     const RECT badge = game->Layout().rects[kVipBadge];
@@ -77,7 +87,7 @@ TEST_F(CustomerService, ARecordRegistersThePlayerShowsTheBadgeAndStartsTheHeartb
 TEST_F(CustomerService, AFlashingBadgeIsPaintedInItsLitPhaseOnlyAndNeverHovered)
 {
     Open();
-    game->SetVipInfo(kRecord);
+    Register();
     CSkinImage normal;
     CSkinImage hovered;
     ASSERT_TRUE(LoadPngImage(152, normal));
@@ -108,7 +118,8 @@ TEST_F(CustomerService, AFlashingBadgeIsPaintedInItsLitPhaseOnlyAndNeverHovered)
 }
 
 // The record's plug-in may be missing, refuse the player or lack exports: the badge then comes
-// with the next resize, and a click tells the user when "setacc" cannot be found.
+// with the next resize, and a click tells the user when "setacc" cannot be found, or that the
+// service cannot be reached.
 TEST_F(CustomerService, APlugInThatCannotServeShowsTheBadgeOnlyAfterAResize)
 {
     struct Case {
@@ -118,12 +129,13 @@ TEST_F(CustomerService, APlugInThatCannotServeShowsTheBadgeOnlyAfterAResize)
         bool badgeAtOnce;
         int boxesAtRecord;  // "ongetlok" missing
         int boxesAtClick;   // "setacc" missing
+        bool failedWindow;  // the notice window says the service cannot be reached
     };
     const Case cases[] = {
-        {"no library", "/nonexistent/libSupportChat.so", 1, false, 0, 1},
-        {"player refused", FAKE_SUPPORTCHAT, 0, false, 0, 0},
-        {"exports missing, refused", FAKE_SUPPORTCHAT_PARTIAL, 0, false, 0, 1},
-        {"exports missing, accepted", FAKE_SUPPORTCHAT_PARTIAL, 1, true, 1, 1},
+        {"no library", "/nonexistent/libSupportChat.so", 1, false, 0, 1, false},
+        {"player refused", FAKE_SUPPORTCHAT, 0, false, 0, 0, true},
+        {"exports missing, refused", FAKE_SUPPORTCHAT_PARTIAL, 0, false, 0, 1, false},
+        {"exports missing, accepted", FAKE_SUPPORTCHAT_PARTIAL, 1, true, 1, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,19 +144,23 @@ TEST_F(CustomerService, APlugInThatCannotServeShowsTheBadgeOnlyAfterAResize)
         CSupportChatLink::SetLibraryPath(c.library);
         Open();
         const std::size_t boxes = platform->ShownBoxes().size();
-        game->SetVipInfo(kRecord);
+        Register();
         EXPECT_EQ(RectWidth(game->Layout().rects[kVipBadge]) > 0, c.badgeAtOnce);
         EXPECT_EQ(platform->ShownBoxes().size() - boxes, static_cast<std::size_t>(c.boxesAtRecord));
         game->MoveWindow(310, 111, 1200, 800);
         EXPECT_EQ(game->Layout().rects[kVipBadge].left, 1200 - 471) << "placed by the resize";
-        Down(In(kVipBadge));
-        Up(In(kVipBadge));
+        ClickBadge();
+        ASSERT_TRUE(AwaitLink());
         EXPECT_EQ(platform->ShownBoxes().size() - boxes, static_cast<std::size_t>(c.boxesAtRecord + c.boxesAtClick));
         for (std::size_t i = boxes; i < platform->ShownBoxes().size(); ++i) {
             EXPECT_EQ(platform->ShownBoxes()[i].text, "DLL函数寻找失败！");
             EXPECT_EQ(platform->ShownBoxes()[i].type, MB_OK);
         }
-        EXPECT_EQ(game->NoticeWindow(), nullptr) << "nothing else happens";
+        ASSERT_EQ(game->NoticeWindow() != nullptr, c.failedWindow);
+        if (c.failedWindow) {
+            EXPECT_EQ(game->NoticeWindow()->GetState(), NoticeState::Failed);
+            EXPECT_EQ(game->NoticeWindow()->Header(), kFailed);
+        }
         EXPECT_TRUE(CallsOf(plugin, "setlnk").empty());
         game->SendMsg(WM_CLOSE);
         game.reset();
@@ -155,7 +171,7 @@ TEST_F(CustomerService, APlugInThatCannotServeShowsTheBadgeOnlyAfterAResize)
 TEST_F(CustomerService, ANotificationFetchesTheLinkAndFlashesUntilTheNoticeWindowCloses)
 {
     Open();
-    game->SetVipInfo(kRecord);
+    Register();
     // The plug-in calls back on a thread of its own.
     std::thread([&] { EXPECT_EQ(plugin.notify("http://chat.example/notified"), 1); }).join();
     ASSERT_TRUE(PumpUntil([&] { return game->NoticeWindow() != nullptr; }));
@@ -170,8 +186,7 @@ TEST_F(CustomerService, ANotificationFetchesTheLinkAndFlashesUntilTheNoticeWindo
     Move(In(kVipBadge));
     EXPECT_NE(game->Hovered(), kVipBadge) << "a flashing badge is not hovered";
 
-    Down(In(kVipBadge));
-    Up(In(kVipBadge));
+    ClickBadge();
     EXPECT_TRUE(game->NoticeWindow()->IsWindowVisible()) << "a click shows it";
     EXPECT_EQ(CallsOf(plugin, "setlnk").size(), 1u) << "no second fetch";
     EXPECT_TRUE(service->flashing) << "flashing goes on while the notice window is open";
@@ -187,39 +202,237 @@ TEST_F(CustomerService, ANotificationFetchesTheLinkAndFlashesUntilTheNoticeWindo
     EXPECT_TRUE(PumpUntil([&] { return !service->badgeLit; })) << "the badge is painted normally again";
 }
 
-TEST_F(CustomerService, AFirstClickFetchesTheLinkForThePlayer)
+// A click answers at once with the notice window, connecting; the link follows from a worker.
+// A service that answers but refuses may have forgotten the player in a restart: the player is
+// registered again and the steps repeat, once; then the window says it failed.
+TEST_F(CustomerService, AClickOpensTheNoticeWindowAtOnceAndTheLinkFollows)
 {
     struct Case {
         const char* name;
         int accountResult;
         const char* link;
-        bool window;
-        std::string storedLink;
+        bool forgotten;
+        NoticeState state;
+        std::size_t accountSteps;
+        std::size_t registrations;  // after the record's
     };
     const Case cases[] = {
-        {"account step refused", 0, kLink, false, ""},
-        {"link", 1, kLink, true, kLink},
-        {"no link text", 1, nullptr, true, ""},
+        {"link", 1, kLink, false, NoticeState::Page, 1, 0},
+        {"service restarted: registered again", 1, kLink, true, NoticeState::Page, 2, 1},
+        {"account step refused", 0, kLink, false, NoticeState::Failed, 2, 1},
+        {"no link text", 1, nullptr, false, NoticeState::Failed, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         plugin.reset(1, c.accountResult, c.link);
         Open();
-        game->SetVipInfo(kRecord);
-        Down(In(kVipBadge));
-        Up(In(kVipBadge));
-        EXPECT_EQ(CallsOf(plugin, "setlnk").size(), c.window ? 1u : 0u);
-        platform->PumpMessages();
-        ASSERT_EQ(game->NoticeWindow() != nullptr, c.window);
-        EXPECT_EQ(service->ServiceLink(), c.storedLink);
-        EXPECT_EQ(service->flashing, c.window);
-        if (c.window) {
-            EXPECT_FALSE(game->NoticeWindow()->IsWindowVisible()) << "it shows itself once its page has loaded";
+        Register();
+        plugin.service(c.forgotten, 0, 1);  // held: what the click shows before any answer
+        ClickBadge();
+        CVipmsgWnd* notice = game->NoticeWindow();
+        ASSERT_NE(notice, nullptr) << "at once";
+        EXPECT_TRUE(notice->IsWindowVisible());
+        EXPECT_EQ(notice->GetState(), NoticeState::Connecting);
+        EXPECT_EQ(notice->Header(), kConnecting);
+        plugin.service(c.forgotten, 0, 0);
+        ASSERT_TRUE(AwaitLink());
+        EXPECT_EQ(notice->GetState(), c.state);
+        EXPECT_EQ(CallsOf(plugin, "setacc").size(), c.accountSteps);
+        EXPECT_EQ(CallsOf(plugin, "init").size(), 1 + c.registrations);
+        EXPECT_EQ(service->flashing, c.state == NoticeState::Page);
+        if (c.state == NoticeState::Page) {
+            EXPECT_EQ(service->ServiceLink(), kLink);
+            EXPECT_EQ(NoticeView()->Navigations(), std::vector<std::string>{kLink});
+            EXPECT_FALSE(notice->IsPageShown()) << "the page shows once it has loaded";
+            NoticeView()->FireDocumentComplete(kLink);
+            EXPECT_TRUE(notice->IsPageShown());
+            EXPECT_TRUE(NoticeView()->Visible());
+        } else {
+            EXPECT_EQ(notice->Header(), kFailed);
+            EXPECT_GT(RectWidth(notice->RetryRect()), 0) << "with a retry";
+            EXPECT_TRUE(NoticeView()->Navigations().empty());
         }
         game->SendMsg(WM_CLOSE);
         game.reset();
         WaitForWorkers();
     }
+}
+
+// The service did not answer when the record came: the plug-in never registered the player. When
+// the player clicks later, with the service back, the registration is made then.
+TEST_F(CustomerService, ARegistrationTheServiceDidNotAnswerIsMadeAtTheClick)
+{
+    Open();
+    plugin.service(0, 1, 0);
+    Register();
+    EXPECT_EQ(RectWidth(game->Layout().rects[kVipBadge]), 0) << "no badge yet";
+    plugin.service(0, 0, 0);
+    game->MoveWindow(310, 111, 1200, 800);  // places the badge
+    ClickBadge();
+    ASSERT_TRUE(AwaitLink());
+    ASSERT_NE(game->NoticeWindow(), nullptr);
+    EXPECT_EQ(game->NoticeWindow()->GetState(), NoticeState::Page);
+    EXPECT_EQ(CallsOf(plugin, "init").size(), 2u);
+    EXPECT_EQ(CallsOf(plugin, "setacc").size(), 2u);
+}
+
+// While the service hangs the game window goes on answering, and a second click, or a click
+// after the player closed the connecting window, starts no second request: the one under way
+// answers for it.
+TEST_F(CustomerService, WhileTheServiceHangsTheWindowAnswersAndOneRequestServesEveryClick)
+{
+    struct Second {
+        const char* what;
+        bool closeFirst;
+    };
+    for (const Second& second : {Second{"a second click", false}, Second{"closed, then clicked again", true}}) {
+        SCOPED_TRACE(second.what);
+        plugin.reset(1, 1, kLink);
+        Open();
+        Register();
+        plugin.service(0, 0, 1);
+        ClickBadge();
+        ASSERT_EQ(plugin.awaitHeld(1), 1) << "the account step waits on a worker; the click has returned";
+        ASSERT_NE(game->NoticeWindow(), nullptr);
+        EXPECT_TRUE(game->NoticeWindow()->IsWindowVisible());
+        const std::size_t navigations = GameView()->Navigations().size();
+        platform->DispatchInput({game->GetSafeHwnd(), WM_KEYDOWN, VK_F9, 0});
+        EXPECT_EQ(GameView()->Navigations().size(), navigations + 1) << "F9 reloads the game meanwhile";
+
+        if (second.closeFirst) {
+            game->PostMsg(WM_VIP_CLOSED);
+            platform->PumpMessages();
+            EXPECT_EQ(game->NoticeWindow(), nullptr);
+        }
+        ClickBadge();
+        platform->PumpMessages();
+        ASSERT_NE(game->NoticeWindow(), nullptr);
+        EXPECT_EQ(game->NoticeWindow()->GetState(), NoticeState::Connecting);
+        plugin.service(0, 0, 0);
+        ASSERT_TRUE(AwaitLink());
+        EXPECT_EQ(CallsOf(plugin, "setacc").size(), 1u);
+        EXPECT_EQ(game->NoticeWindow()->GetState(), NoticeState::Page) << "the request under way answered";
+        EXPECT_EQ(game->NoticeWindow()->PageUrl(), kLink);
+        game->SendMsg(WM_CLOSE);
+        game.reset();
+        WaitForWorkers();
+    }
+}
+
+// A service that does not answer is not asked to register the player again; the window says so,
+// and its retry, or the badge, asks again.
+TEST_F(CustomerService, AFailureSaysSoAndBothTheRetryAndTheBadgeAskAgain)
+{
+    struct Way {
+        const char* what;
+        std::function<void()> retry;
+    };
+    const Way ways[] = {
+        {"the header's retry",
+         [this] {
+             CVipmsgWnd& notice = *game->NoticeWindow();
+             const RECT r = notice.RetryRect();
+             platform->LButtonDown(notice, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+         }},
+        {"the badge", [this] { ClickBadge(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        plugin.reset(1, 1, kLink);
+        Open();
+        Register();
+        plugin.service(0, 1, 0);
+        ClickBadge();
+        ASSERT_TRUE(AwaitLink());
+        CVipmsgWnd* notice = game->NoticeWindow();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->GetState(), NoticeState::Failed);
+        EXPECT_EQ(notice->Header(), kFailed);
+        EXPECT_FALSE(notice->IsPageShown());
+        EXPECT_EQ(CallsOf(plugin, "init").size(), 1u) << "no registration while nothing answers";
+        EXPECT_EQ(CallsOf(plugin, "setacc").size(), 1u);
+
+        plugin.service(0, 0, 0);
+        way.retry();
+        ASSERT_TRUE(PumpUntil([&] { return CallsOf(plugin, "setlnk").size() == 1 && !game->IsAskingForLink(); }));
+        EXPECT_EQ(game->NoticeWindow(), notice) << "the same window";
+        EXPECT_EQ(notice->GetState(), NoticeState::Page);
+        EXPECT_EQ(notice->PageUrl(), kLink);
+        EXPECT_EQ(CallsOf(plugin, "setacc").size(), 2u);
+        game->SendMsg(WM_CLOSE);
+        game.reset();
+        WaitForWorkers();
+    }
+}
+
+// An open notice window follows the service through an outage: its header says the connection is
+// broken while the page stays readable, and once the service answers again, or has registered the
+// forgotten player anew, the window asks for the link again and loads it.
+TEST_F(CustomerService, AnOpenNoticeWindowReconnectsByItself)
+{
+    struct Case {
+        const char* what;
+        int reported;
+        const char* link;
+    };
+    const Case cases[] = {
+        {"the service answers again", SUPPORTCHAT_ANSWERING, kLink},
+        {"the service registered the player anew", SUPPORTCHAT_REREGISTERED, "http://chat.example/p/10001-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plugin.reset(1, 1, kLink);
+        Open();
+        Register();
+        ClickBadge();
+        ASSERT_TRUE(AwaitLink());
+        CVipmsgWnd* notice = game->NoticeWindow();
+        ASSERT_NE(notice, nullptr);
+        NoticeView()->FireDocumentComplete(kLink);
+        ASSERT_TRUE(notice->IsPageShown());
+
+        ASSERT_EQ(plugin.state(SUPPORTCHAT_UNREACHABLE), 1);
+        ASSERT_TRUE(PumpUntil([&] { return notice->GetState() == NoticeState::Reconnecting; }));
+        EXPECT_EQ(notice->Header(), kReconnecting);
+        EXPECT_TRUE(notice->IsPageShown()) << "the page stays readable";
+        notice->OnDialogBoxTopInfo("小美|在线|");
+        EXPECT_EQ(notice->Header(), kReconnecting) << "until it is back";
+
+        plugin.reset(1, 1, c.link);
+        ASSERT_EQ(plugin.state(c.reported), 1);
+        ASSERT_TRUE(PumpUntil([&] { return CallsOf(plugin, "setlnk").size() == 1 && !game->IsAskingForLink(); }));
+        EXPECT_EQ(notice->GetState(), NoticeState::Page);
+        EXPECT_EQ(notice->PageUrl(), c.link);
+        EXPECT_EQ(NoticeView()->Navigations().back(), c.link);
+        EXPECT_FALSE(notice->IsPageShown()) << "the new page shows once it has loaded";
+        NoticeView()->FireDocumentComplete(c.link);
+        EXPECT_TRUE(notice->IsPageShown());
+        game->SendMsg(WM_CLOSE);
+        game.reset();
+        WaitForWorkers();
+    }
+}
+
+// The game window closes while the plug-in keeps its request waiting: the close does not wait
+// for it, and the worker, once let go, neither registers the player again nor reaches the
+// window.
+TEST_F(CustomerService, ClosingWhileALinkRequestWaitsNeitherWaitsNorLetsItGoOn)
+{
+    Open();
+    Register();
+    plugin.service(1, 0, 1);
+    ClickBadge();
+    ASSERT_EQ(plugin.awaitHeld(1), 1);
+    const HWND closed = game->GetSafeHwnd();
+    game->SendMsg(WM_CLOSE);
+    game.reset();
+    EXPECT_EQ(plugin.awaitHeld(1), 1) << "closed while the request still waits";
+    EXPECT_EQ(platform->FromHandle(closed), nullptr);
+    plugin.service(1, 0, 0);  // let go; the player is still forgotten
+    WaitForWorkers();
+    platform->PumpMessages();  // the worker's answer is dropped with the window
+    EXPECT_EQ(CallsOf(plugin, "init").size(), 1u) << "no registration after the close";
+    EXPECT_EQ(g_pGameWnd, nullptr);
 }
 
 TEST_F(CustomerService, HeartbeatRepeatsAfterAMinuteOnlyWhileThePortalAnswersOne)

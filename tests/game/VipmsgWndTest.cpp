@@ -15,18 +15,24 @@
 namespace velmoor::test {
 namespace {
 
-// Stands in for the game window: owns the notice window and counts the WM_VIP_CLOSED it gets.
+// Stands in for the game window: owns the notice window and counts the WM_VIP_CLOSED and
+// WM_VIP_RETRY it gets.
 class FakeGame : public CWnd {
 public:
     int closedMessages = 0;
+    int retryMessages = 0;
     bool Create(const RECT& r) { return CreateEx(0, "game", WS_POPUP, r, kNoWindow, 0); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_VIP_CLOSED)
             ++closedMessages;
+        if (message == WM_VIP_RETRY)
+            ++retryMessages;
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+constexpr const char* kConnecting = "正在连接客服…";
 
 class VipmsgWindow : public ::testing::Test {
 protected:
@@ -39,9 +45,9 @@ protected:
         game.ShowWindow(SW_SHOW);  // a child shows only over a shown parent
     }
 
-    CVipmsgWnd& Open(bool showWhenLoaded = true)
+    CVipmsgWnd& Open(bool showWhenLoaded = true, const std::string& pageUrl = kPageUrl)
     {
-        notice = std::make_unique<CVipmsgWnd>(game, kPageUrl, showWhenLoaded);
+        notice = std::make_unique<CVipmsgWnd>(game, pageUrl, showWhenLoaded);
         return *notice;
     }
     CHeadlessWebView* View() const { return platform->WebView(CVipmsgWnd::kBrowserId); }
@@ -89,7 +95,7 @@ TEST_F(VipmsgWindow, OpensHiddenCentredOnItsOwnerWithThePageBelowTheTitleBar)
     EXPECT_FALSE(notice->IsWindowVisible());
     EXPECT_EQ(notice->GetOwner(), game.GetSafeHwnd()) << "stays above the game window";
     EXPECT_NE(notice->GetExStyle() & WS_EX_TOOLWINDOW, 0u) << "no task-bar entry";
-    EXPECT_EQ(notice->Header(), "连接客服中...");
+    EXPECT_EQ(notice->Header(), kConnecting);
     CHeadlessWebView* view = View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(notice->Page(), view);
@@ -100,6 +106,9 @@ TEST_F(VipmsgWindow, OpensHiddenCentredOnItsOwnerWithThePageBelowTheTitleBar)
     EXPECT_TRUE(view->Silent());
     ASSERT_EQ(view->Navigations().size(), 1u);
     EXPECT_EQ(view->Navigations()[0], kPageUrl);
+    EXPECT_FALSE(view->Visible()) << "until the page has loaded";
+    view->FireDocumentComplete(kPageUrl);
+    EXPECT_TRUE(view->Visible());
 
     notice->SendMsg(WM_CLOSE);
     EXPECT_EQ(View(), nullptr) << "the browser goes with the window";
@@ -151,6 +160,11 @@ TEST_F(VipmsgWindow, CloseButtonFollowsPressMoveAndRelease)
         notice.reset();
     }
 }
+
+// The band of the body where its line of text goes (below the logo in the body's middle), and
+// what counts as its ink.
+constexpr RECT kBodyTextBand{200, 350, 631, 400};
+const auto kTextInk = [](int r, int g, int b) { return r < 0xA0 && g < 0xA0 && b < 0xB0; };
 
 // Pixels of the painted window.
 class Picture {
@@ -254,7 +268,7 @@ TEST_F(VipmsgWindow, PageUpdatesTheHeaderAndRepaints)
         bool repainted;
     };
     const Step steps[] = {
-        {"小美", "连接客服中...", 0, false},
+        {"小美", kConnecting, 0, false},
         {"小美|在线|x", "我正在和[小美]聊天", 0, true},
         {"", "我正在和[小美]聊天", 0, false},
         {"小美|在线", "小美[离线]", 1, true},
@@ -304,6 +318,76 @@ TEST_F(VipmsgWindow, NewWindowsGoToTheDefaultBrowser)
     EXPECT_TRUE(view->FireNewWindow3("file:///etc/passwd")) << "cancelled, and not opened either";
     ASSERT_EQ(platform->OpenedUrls().size(), 1u);
     EXPECT_EQ(platform->OpenedUrls()[0], "https://orvel.example/faq");
+}
+
+// Whatever the window waits for, a body of its own stands where the page would be (also below a
+// shown page, which the engine leaves transparent until its first frame), and the header says
+// what goes on; only a failure offers the retry, whose click asks the game window.
+TEST_F(VipmsgWindow, WithoutAPageABodySaysWhyAndOnlyAFailureOffersARetry)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CVipmsgWnd&)> reach;
+        CVipmsgWnd::State state;
+        const char* header;
+        bool pageShown;
+    };
+    const Case cases[] = {
+        {"connecting, no link yet", [](CVipmsgWnd&) {}, CVipmsgWnd::State::Connecting, kConnecting, false},
+        {"page loading", [](CVipmsgWnd& w) { w.ShowPage(kPageUrl); }, CVipmsgWnd::State::Page, kConnecting, false},
+        {"failed", [](CVipmsgWnd& w) { w.ShowFailed(); }, CVipmsgWnd::State::Failed, "无法连接客服，请稍后重试", false},
+        {"failed after a page",
+         [this](CVipmsgWnd& w) {
+             w.ShowPage(kPageUrl);
+             View()->FireDocumentComplete(kPageUrl);
+             w.ShowFailed();
+         },
+         CVipmsgWnd::State::Failed, "无法连接客服，请稍后重试", false},
+        {"reconnecting a page",
+         [this](CVipmsgWnd& w) {
+             w.ShowPage(kPageUrl);
+             View()->FireDocumentComplete(kPageUrl);
+             w.ShowReconnecting();
+         },
+         CVipmsgWnd::State::Reconnecting, "客服连接中断，正在重连…", true},
+        {"reconnecting before any page", [](CVipmsgWnd& w) { w.ShowReconnecting(); }, CVipmsgWnd::State::Connecting,
+         kConnecting, false},
+    };
+    const RECT header{35, 8, 300, 28};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(true, "");
+        notice->ShowWindow(SW_SHOW);
+        EXPECT_TRUE(View()->Navigations().empty()) << "nothing to load without a link";
+        c.reach(*notice);
+        EXPECT_EQ(notice->GetState(), c.state);
+        EXPECT_EQ(notice->Header(), c.header);
+        EXPECT_EQ(notice->IsPageShown(), c.pageShown);
+        EXPECT_EQ(View()->Visible(), c.pageShown);
+        const Picture p(*notice);
+        EXPECT_GT(p.Count(header, kTextInk), 20) << "the header is drawn";
+        EXPECT_NE(p.At(400, 200), 0xFFF0F0F0u) << "a body, not a bare background";
+        EXPECT_GT(p.Count(kBodyTextBand, kTextInk), 20) << "saying why there is no page";
+
+        const bool failed = c.state == CVipmsgWnd::State::Failed;
+        const RECT retry = notice->RetryRect();
+        EXPECT_EQ(RectWidth(retry) > 0, failed);
+        if (failed) {
+            EXPECT_LE(retry.right, notice->CloseButtonRect().left) << "left of the close button";
+            EXPECT_GT(p.Count(retry, kTextInk), 10) << "the retry is drawn";
+        }
+        // The retry's place: a click there retries, or elsewhere starts a drag of the window.
+        const POINT at = failed ? POINT{(retry.left + retry.right) / 2, (retry.top + retry.bottom) / 2} : POINT{750, 15};
+        game.retryMessages = 0;
+        const int drags = Native().MoveDrags();
+        platform->LButtonDown(*notice, at.x, at.y);
+        platform->LButtonUp(*notice, at.x, at.y);
+        platform->PumpMessages();
+        EXPECT_EQ(game.retryMessages, failed ? 1 : 0);
+        EXPECT_EQ(Native().MoveDrags() - drags, failed ? 0 : 1);
+        EXPECT_EQ(game.closedMessages, 0);
+        notice.reset();
+    }
 }
 
 TEST_F(VipmsgWindow, ShowsItselfOnEveryLoadOnlyWhenAsked)
@@ -388,7 +472,8 @@ TEST_F(VipmsgWindow, WithoutABrowserOnlyTheTitleBarRemainsAndStillCloses)
     EXPECT_EQ(notice->Page(), nullptr);
     notice->ShowWindow(SW_SHOW);
     Picture p(*notice);
-    EXPECT_EQ(p.At(400, 300), 0xFFF0F0F0u) << "the window's own background below the title bar";
+    EXPECT_NE(p.At(400, 300), 0xFFF0F0F0u) << "the window's own body below the title bar, not a bare background";
+    EXPECT_GT(p.Count(kBodyTextBand, kTextInk), 20) << "saying it is connecting";
     ExpectCloseFrame(p, notice->CloseButtonRect(), 0);
     EXPECT_FALSE(platform->DispatchInput({notice->GetSafeHwnd(), WM_KEYDOWN, 'A', 0}));
     platform->MouseMove(*notice, 810, 12);

@@ -36,6 +36,7 @@ TEST_F(AccessDialog, OpensTheAccessPageHiddenAndSilent)
 {
     EXPECT_EQ(view->Navigations(), std::vector<std::string>{Home()});
     EXPECT_TRUE(view->Silent());
+    EXPECT_EQ(view->SoftwareDrawing(), 1) << "asked for before the page loads";
     EXPECT_FALSE(Dialog().IsWindowVisible());
     EXPECT_EQ(launcher->PageLoadPending, 1);
     ASSERT_NE(view->Host(), nullptr);

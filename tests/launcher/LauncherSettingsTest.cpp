@@ -1,5 +1,7 @@
 #include "LauncherFixture.h"
 
+#include "ui/launcher/LauncherIds.h"
+
 namespace velmoor::test {
 namespace {
 
@@ -34,6 +36,19 @@ TEST_F(LauncherSettings, FirstStartSplitsTheInstallerNameOnce)
         delete launcher;
         launcher = nullptr;
     }
+}
+
+TEST_F(LauncherSettings, AFirstStartClosedBeforeItsMessageLoopStillRecordsTheSplit)
+{
+    WriteSettings("[tavu]\nstart=0\nfilename=abc_def.exe\n");
+    launcher = new CMainWnd(CMainWnd::kStartNormal, ModuleFolder());  // no message loop round yet
+    launcher->SendMsg(WM_COMMAND, ID_TRAY_EXIT);
+    ASSERT_TRUE(Closed());
+    platform->PumpMessages();
+    launcher = nullptr;
+    EXPECT_EQ(Setting("start"), "1");
+    EXPECT_EQ(Setting("filename"), "def");
+    EXPECT_EQ(Setting("uid"), "abc");
 }
 
 TEST_F(LauncherSettings, LaterStartReadsTheIdsWithoutSplitting)

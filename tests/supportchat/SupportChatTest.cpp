@@ -1,5 +1,5 @@
-// The plug-in's four exports, loaded as the game window loads them, against the demo portal's
-// chat service and against services that are dead, slow or answer nonsense.
+// The plug-in's exports, loaded as the game window loads them, against the demo portal's chat
+// service (also through a restart) and against services that are dead, slow or answer nonsense.
 #include "FakeChatService.h"
 #include "SpawnedProcess.h"
 #include "SupportChat.h"
@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,7 @@ struct Exports {
     SupportChatOnGetLinkFn onGetLink = nullptr;
     SupportChatSetAccountFn setAccount = nullptr;
     SupportChatSetLinkFn setLink = nullptr;
+    SupportChatOnStateFn onState = nullptr;
 };
 
 const Exports& Plugin()
@@ -45,6 +47,7 @@ const Exports& Plugin()
         e.onGetLink = reinterpret_cast<SupportChatOnGetLinkFn>(::dlsym(library, "ongetlok"));
         e.setAccount = reinterpret_cast<SupportChatSetAccountFn>(::dlsym(library, "setacc"));
         e.setLink = reinterpret_cast<SupportChatSetLinkFn>(::dlsym(library, "setlnk"));
+        e.onState = reinterpret_cast<SupportChatOnStateFn>(::dlsym(library, "onstate"));
         return e;
     }();
     return exports;
@@ -81,6 +84,39 @@ std::optional<std::string> AwaitNotification(size_t index)
                                           [&] { return g_notifications.links.size() > index; }))
         return std::nullopt;
     return g_notifications.links[index];
+}
+
+// What the state callback received, in order.
+struct States {
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<int> seen;
+};
+States g_states;
+
+void RecordState(int state)
+{
+    {
+        std::lock_guard lock(g_states.lock);
+        g_states.seen.push_back(state);
+    }
+    g_states.arrived.notify_all();
+}
+
+std::vector<int> StatesSeen()
+{
+    std::lock_guard lock(g_states.lock);
+    return g_states.seen;
+}
+
+// Waits until `state` is reported after the first `from` reports; false when the guard runs out.
+bool AwaitState(int state, size_t from)
+{
+    std::unique_lock lock(g_states.lock);
+    return g_states.arrived.wait_for(lock, std::chrono::seconds(kHangGuardSeconds), [&] {
+        return std::find(g_states.seen.begin() + std::min(from, g_states.seen.size()), g_states.seen.end(), state) !=
+               g_states.seen.end();
+    });
 }
 
 // Runs `call` on a thread of its own and gives its result, or none when it has not returned
@@ -158,11 +194,13 @@ fs::path Scratch()
     return folder.Path();
 }
 
-// The demo portal, started once for all tests that talk to it.
+// The demo portal, started once for all tests that talk to it; on a free port, or on `port`.
+// Its conversations stay in memory: a restart forgets every player.
 class DemoPortal {
 public:
-    DemoPortal()
-        : m_process({"python3", VELMOOR_SOURCE_DIR "/tools/demo-portal/portal.py", "--port", "0", "--quiet"},
+    explicit DemoPortal(int port = 0)
+        : m_process({"python3", VELMOOR_SOURCE_DIR "/tools/demo-portal/portal.py", "--port", std::to_string(port),
+                     "--chat-store", ":memory:", "--quiet"},
                     Scratch() / "portal.out")
     {
         const std::regex serving("serving (http://127\\.0\\.0\\.1:[0-9]+)");
@@ -175,6 +213,7 @@ public:
         }, kHangGuardSeconds);
     }
     const std::string& Origin() const { return m_origin; }
+    int Port() const { return m_origin.empty() ? 0 : std::stoi(m_origin.substr(m_origin.rfind(':') + 1)); }
 
 private:
     SpawnedProcess m_process;
@@ -222,9 +261,9 @@ TEST_F(SupportChatDemo, PlayerTalksToAnAgentAndIsNotifiedOfEveryAnswer)
     const std::string link = Bounded([] { return SetLink("玩家甲", "30001"); }).value_or("");
     ASSERT_EQ(link.rfind(Origin() + "/chat/?t=", 0), 0u) << link;
 
-    // The agent sees the player waiting, with the GBK title and the UTF-8 fields readable.
+    // The agent sees the new conversation (nothing asked yet), with the GBK title and the UTF-8 fields readable.
     const std::string state = AgentConsoleState();
-    for (const char* needle : {"咨询-", "玩家甲", "龙脊要塞", "\"f1\": \"30001\"", "\"waiting\": true"})
+    for (const char* needle : {"咨询-", "玩家甲", "龙脊要塞", "\"f1\": \"30001\"", "\"status\": \"new\""})
         EXPECT_NE(state.find(needle), std::string::npos) << needle << " in " << state;
 
     // The chat page reports the agent to the notice window and can close it.
@@ -270,32 +309,37 @@ TEST_F(SupportChatDemo, NullArgumentsAreEmptyTexts)
 }
 
 // Every export ends in bounded time and fails safely, whichever way the service misbehaves,
-// both when the registration itself meets the fault and when only the later calls do.
+// both when the registration itself meets the fault and when only the later calls do. The state
+// callback hears, inside the calls, whether the service answered at all.
 TEST(SupportChatBadService, EveryExportEndsAndFailsSafely)
 {
-    ASSERT_TRUE(Plugin().init) << ::dlerror();
+    ASSERT_TRUE(Plugin().init && Plugin().onState) << ::dlerror();
     ScopedEnv noPortal("VELMOOR_PORTAL", nullptr);
     using B = FakeChatService::Behaviour;
+    constexpr int kGone = SUPPORTCHAT_UNREACHABLE;
+    constexpr int kThere = SUPPORTCHAT_ANSWERING;
     struct Case {
         const char* what;
         B behaviour;
         int status;
         std::string body;
         int accountResult;  // when the registration was answered
+        int state;          // what the state callback heard last
     };
     static constexpr char kBinary[] = "ok\n\x00\xff\x01" "http://x\n";
     const std::vector<Case> cases = {
-        {"never answers", B::Silent, 0, "", 0},
-        {"trickles forever", B::Trickle, 0, "", 0},
-        {"answers no HTTP", B::NotHttp, 0, "", 0},
-        {"answers an error status", B::Body, 500, "ok\nx\n", 0},
-        {"answers a page", B::Body, 200, "<html><body>maintenance</body></html>", 0},
-        {"answers empty", B::Body, 200, "", 0},
-        {"answers far too much", B::Body, 200, "ok\n" + std::string(1 << 20, 'A'), 0},
-        {"answers ok with unusable values", B::Body, 200, "ok\njavascript:alert(1)\n-1\n", 1},
-        {"answers binary", B::Body, 200, std::string(kBinary, sizeof kBinary - 1), 1},
+        {"never answers", B::Silent, 0, "", 0, kGone},
+        {"trickles forever", B::Trickle, 0, "", 0, kGone},
+        {"answers no HTTP", B::NotHttp, 0, "", 0, kGone},
+        {"answers an error status", B::Body, 500, "ok\nx\n", 0, kThere},
+        {"answers a page", B::Body, 200, "<html><body>maintenance</body></html>", 0, kThere},
+        {"answers empty", B::Body, 200, "", 0, kThere},
+        {"answers far too much", B::Body, 200, "ok\n" + std::string(1 << 20, 'A'), 0, kGone},
+        {"answers ok with unusable values", B::Body, 200, "ok\njavascript:alert(1)\n-1\n", 1, kThere},
+        {"answers binary", B::Body, 200, std::string(kBinary, sizeof kBinary - 1), 1, kThere},
     };
     Plugin().onGetLink(&RecordNotification);
+    Plugin().onState(&RecordState);
     const size_t notifiedBefore = NotificationCount();
     for (const Case& c : cases) {
         for (const bool answerInit : {false, true}) {
@@ -306,6 +350,8 @@ TEST(SupportChatBadService, EveryExportEndsAndFailsSafely)
             EXPECT_EQ(Bounded([] { return Plugin().setAccount(kAccount, kGroup, kGbkTitle, "40001"); }),
                       answerInit ? c.accountResult : 0);
             EXPECT_EQ(Bounded([] { return SetLink("玩家丙", "40001"); }), "");
+            ASSERT_FALSE(StatesSeen().empty());
+            EXPECT_EQ(StatesSeen().back(), c.state);
         }
     }
     {
@@ -313,8 +359,48 @@ TEST(SupportChatBadService, EveryExportEndsAndFailsSafely)
         const std::string dead = FakeChatService::DeadOrigin();
         EXPECT_EQ(Bounded([&] { return Init(dead, "40001"); }), 0);
         EXPECT_EQ(Bounded([] { return SetLink("玩家丙", "40001"); }), "");
+        EXPECT_EQ(StatesSeen().back(), kGone);
     }
+    Plugin().onState(nullptr);
     EXPECT_EQ(NotificationCount(), notifiedBefore);
+}
+
+// The service restarts and forgets every player: the watcher says it is gone, registers the
+// player anew once it is back and says so, and the player's steps work again, with a new chat
+// page whose agent answers reach the player.
+TEST(SupportChatRestart, TheWatcherReportsTheOutageAndRegistersTheForgottenPlayerAnew)
+{
+    ASSERT_TRUE(Plugin().init && Plugin().onState) << ::dlerror();
+    ScopedEnv noPortal("VELMOOR_PORTAL", nullptr);
+    auto portal = std::make_unique<DemoPortal>();
+    ASSERT_FALSE(portal->Origin().empty());
+    const std::string origin = portal->Origin();
+    const int port = portal->Port();
+    Plugin().onState(&RecordState);
+    ASSERT_EQ(Bounded([&] { return Init(origin, "50001"); }), 1);
+    Plugin().onGetLink(&RecordNotification);
+    const std::string before = Bounded([] { return SetLink("玩家丁", "50001"); }).value_or("");
+    ASSERT_EQ(before.rfind(origin + "/chat/?t=", 0), 0u) << before;
+
+    const size_t atKill = StatesSeen().size();
+    portal.reset();
+    ASSERT_TRUE(AwaitState(SUPPORTCHAT_UNREACHABLE, atKill)) << "the watcher's poll met the outage";
+    const size_t atRestart = StatesSeen().size();
+    portal = std::make_unique<DemoPortal>(port);
+    ASSERT_EQ(portal->Origin(), origin);
+    ASSERT_TRUE(AwaitState(SUPPORTCHAT_REREGISTERED, atRestart)) << "the forgotten player is registered anew";
+
+    EXPECT_EQ(Bounded([] { return Plugin().setAccount(kAccount, kGroup, kGbkTitle, "50001"); }), 1);
+    const std::string after = Bounded([] { return SetLink("玩家丁", "50001"); }).value_or("");
+    EXPECT_EQ(after.rfind(origin + "/chat/?t=", 0), 0u) << after;
+    EXPECT_NE(after, before) << "a new conversation, a new page";
+    const size_t notified = NotificationCount();
+    const std::string token = after.substr(after.find("t=") + 2);
+    const std::string form = "t=" + token + "&name=" + Escape("小月") + "&text=" + Escape("欢迎回来");
+    std::string body;
+    ASSERT_EQ(Http(origin + "/chat/agent/api/say", &form, body), 200);
+    EXPECT_EQ(AwaitNotification(notified), after);
+    Plugin().onState(nullptr);
 }
 
 // The plug-in's watcher is stopped at process exit (and at unload) even while its long poll is

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Demo Orvel portal on loopback: every page and endpoint the Velmoor shell talks to.
 
-    python3 tools/demo-portal/portal.py --port 8765 [--log reports.jsonl]
+    python3 tools/demo-portal/portal.py --port 8765 [--log reports.jsonl] [--chat-store chat.sqlite3]
 
 Start the shell with VELMOOR_PORTAL=http://127.0.0.1:8765 and all portal sites resolve here, so
 the launcher, the game window, the pay panel and the customer-service window work offline.
-Usage reports and heartbeats are written as JSON lines to --log (or stderr).
+Usage reports and heartbeats are written as JSON lines to --log (or stderr). The customer-service
+chat keeps its conversations in a SQLite file (--chat-store, or VELMOOR_DEMO_CHAT_STORE; by
+default beside the --log file, else in a private folder of the temporary folder, one per port;
+in memory on port 0).
 """
 
 import argparse
@@ -13,8 +16,10 @@ import datetime
 import hashlib
 import html
 import json
+import os
 import sys
 import threading
+import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -187,16 +192,59 @@ body.game { overflow: hidden; background: #02050f; }
   .pay .btn { padding: 3px 8px; font-size: 12px; }
 }
 
-/* customer-service page below the notice window's 30-pixel title bar (831 x 643) */
-.kefu .wrap { display: flex; height: 100vh; padding: 10px; gap: 10px; }
-.kefu .chat { flex: 1; display: flex; flex-direction: column; padding: 10px; }
-.kefu .log { flex: 1; overflow-y: auto; padding: 6px; background: rgba(3,8,24,.55); border-radius: 4px; border: 1px solid var(--line); }
-.kefu .msg { margin: 6px 0; max-width: 78%; padding: 6px 10px; border-radius: 6px; }
-.kefu .msg.agent { background: rgba(217,180,90,.16); border: 1px solid rgba(217,180,90,.5); }
-.kefu .msg.me { margin-left: auto; background: rgba(60,100,190,.35); border: 1px solid var(--line); }
-.kefu .send { display: flex; gap: 8px; margin-top: 8px; }
-.kefu .side { width: 220px; padding: 12px; }
+/* customer-service chat: the player's page below the notice window's 30-pixel title bar
+   (831 x 643), the service site's page and the agent console. Words and addresses wrap anywhere
+   rather than widen the page; the emoji font comes after the Chinese ones (before them, digits
+   would take emoji shapes). */
+body.kefu, body.agent {
+  font-family: "Microsoft YaHei", "PingFang SC", "Noto Sans CJK SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
+               "Noto Color Emoji", sans-serif;
+  overflow: hidden;
+}
+.kefu .wrap, .agent .wrap { display: flex; height: 100vh; padding: 10px; gap: 10px; }
+.kefu.guest .wrap { max-width: 1100px; margin: 0 auto; }
+.kefu .chat, .agent .talk { flex: 1; min-width: 0; display: flex; flex-direction: column; padding: 10px; }
+.kefu .side { flex: none; width: 220px; padding: 12px; overflow-wrap: anywhere; }
 .kefu .side .btn { display: block; width: 100%; margin-top: 8px; text-align: center; }
+.kefu .log, .agent .log {
+  flex: 1; min-height: 0; min-width: 0; overflow-y: auto; overflow-x: hidden; padding: 6px;
+  background: rgba(3,8,24,.55); border-radius: 4px; border: 1px solid var(--line);
+}
+.kefu .msg, .agent .msg {
+  margin: 6px 0; max-width: 78%; width: fit-content; padding: 6px 10px; border-radius: 6px;
+  overflow-wrap: anywhere; word-break: break-word;
+}
+.kefu .msg .who, .agent .msg .who { display: block; font-size: 11px; color: var(--dim); }
+.kefu .msg a, .agent .msg a { color: var(--gold-hi); text-decoration: underline; }
+.kefu .msg .note, .agent .msg .note { display: block; font-size: 11px; color: var(--dim); text-align: right; }
+.kefu .msg .note a { margin-left: 6px; cursor: pointer; }
+.kefu .msg.me, .agent .msg.player { background: rgba(60,100,190,.35); border: 1px solid var(--line); }
+.kefu .msg.agent, .agent .msg.agent { background: rgba(217,180,90,.16); border: 1px solid rgba(217,180,90,.5); }
+.kefu .msg.me, .agent .msg.agent { margin-left: auto; }
+.kefu .msg.kept { opacity: .75; }
+.kefu .msg.event, .agent .msg.event, .kefu .divider {
+  margin: 8px auto; max-width: 90%; text-align: center; font-size: 12px; color: var(--dim);
+  border: 1px dashed var(--line); background: none;
+}
+.kefu .divider { border-width: 0 0 1px; border-radius: 0; padding-bottom: 4px; }
+.kefu .msg.me.failed { border-color: var(--red); }
+.kefu .err, .agent .err, .kefu .msg.failed .note, .kefu .state.err { color: #ff7b6b; }
+.kefu .state { font-size: 12px; color: var(--dim); margin: 2px 0 6px; overflow-wrap: anywhere; }
+.kefu .state.on { color: #9fe59a; }
+.kefu .send, .agent .send { display: flex; gap: 8px; margin-top: 8px; }
+.kefu .send input, .agent .send input { flex: 1; min-width: 0; }
+.kefu .send .btn, .agent .send .btn { flex: none; }
+.agent .list { flex: none; width: 260px; padding: 10px; overflow-y: auto; overflow-wrap: anywhere; }
+.agent .list .who { padding: 6px 8px; margin: 4px 0; border: 1px solid var(--line); border-radius: 4px; cursor: pointer; }
+.agent .list .who.on { border-color: var(--gold); background: rgba(217,180,90,.14); }
+.agent .list .who.gone { opacity: .7; border-style: dashed; }
+.agent .list .who .tag { float: right; margin-left: 4px; }
+.tag.ended, .tag.gone { color: var(--dim); border-style: dashed; }
+.agent .bar { display: flex; gap: 8px; align-items: center; margin-bottom: 8px; min-width: 0; }
+.agent .bar input { width: 120px; }
+.agent #who, .agent #notice { overflow-wrap: anywhere; }
+.agent #replyState { min-height: 18px; font-size: 12px; }
+.agent #replyState.ok { color: #9fe59a; }
 
 /* official site and forum */
 .site header.top { display: flex; align-items: center; justify-content: space-between; padding: 12px 40px; border-bottom: 1px solid var(--line); background: rgba(5,10,28,.7); }
@@ -389,6 +437,8 @@ document.getElementById('service').onclick = function () {
 
 buildServers();
 updateStatus();
+// Start-up measurements (bench/startup.sh) read when the page finished loading from this request.
+addEventListener('load', function () { new Image().src = '/bench/onload'; });
 // Back from the game page (or a refresh by the launcher): stay logged in.
 (function () {
   var saved = null;
@@ -586,12 +636,15 @@ def pay_page(query):
     return page("Orvel 充值中心", content, PAY_SCRIPT, "pay")
 
 
-# --- customer service -------------------------------------------------------------------------
+# --- the notice window's test page -------------------------------------------------------------
 
-KEFU_CONTENT = """
+# Drives every call the notice window takes from its page, for the window's own tests. It talks
+# to no agent and says so; the service site's chat is /kefu/ (chat.py).
+NOTICE_TEST_CONTENT = """
 <div class="wrap">
   <section class="chat panel">
-    <h3>在线客服</h3>
+    <h3>通知窗口测试页</h3>
+    <div class="state">本页只检验客户端通知窗口的接口，不连接客服，也没有客服回复。</div>
     <div class="log" id="log"></div>
     <form class="send" id="send" autocomplete="off">
       <input type="text" id="text" placeholder="请描述您遇到的问题，按回车发送">
@@ -601,10 +654,10 @@ KEFU_CONTENT = """
   <aside class="side panel">
     <h3>服务台</h3>
     <hr class="gold">
-    <div class="muted">客服 小月 · 工号 1024<br>服务时间 9:00 - 24:00</div>
-    <button class="btn ghost" id="online" title="DialogBoxTopInfo">客服上线</button>
-    <button class="btn ghost" id="offline" title="DialogBoxTopInfo">客服离线</button>
-    <button class="btn ghost" id="nobody" title="DialogBoxTopInfo">无人值守</button>
+    <div class="muted">页头测试名“测试”</div>
+    <button class="btn ghost" id="online" title="DialogBoxTopInfo">页头：在线</button>
+    <button class="btn ghost" id="offline" title="DialogBoxTopInfo">页头：离线</button>
+    <button class="btn ghost" id="nobody" title="DialogBoxTopInfo">页头：无人</button>
     <button class="btn" id="end" title="API_close">结束会话</button>
     <button class="btn ghost" id="selfclose" title="window.close">关闭页面</button>
     <hr class="gold">
@@ -613,9 +666,9 @@ KEFU_CONTENT = """
 </div>
 """
 
-KEFU_SCRIPT = """
+NOTICE_TEST_SCRIPT = """
 <script>
-var AGENT = '小月';
+var AGENT = '测试';
 function say(who, text) {
   var d = document.createElement('div');
   d.className = 'msg ' + who; d.textContent = text;
@@ -623,7 +676,7 @@ function say(who, text) {
   log.appendChild(d); log.scrollTop = log.scrollHeight;
 }
 // Head line of the notice window: name | status | further text.
-function online() { shell('WD_JAPI', 'DialogBoxTopInfo', AGENT + '|在线|工号1024'); }
+function online() { shell('WD_JAPI', 'DialogBoxTopInfo', AGENT + '|在线|测试页'); }
 document.getElementById('online').onclick = online;
 document.getElementById('offline').onclick = function () {
   shell('WD_JAPI', 'DialogBoxTopInfo', AGENT + '|离线|稍后回复');
@@ -640,18 +693,14 @@ document.getElementById('send').onsubmit = function (e) {
   var input = document.getElementById('text'), text = input.value.trim();
   if (!text) { return; }
   say('me', text); input.value = '';
-  setTimeout(function () {
-    say('agent', '收到，您反馈的“' + text.slice(0, 20) + '”已记录，我们会尽快处理。');
-  }, 700);
 };
-say('agent', '您好，我是客服' + AGENT + '，很高兴为您服务！');
 setTimeout(online, 800);
 </script>
 """
 
 
-def kefu_page(query):
-    return page("Orvel 客服中心", KEFU_CONTENT, KEFU_SCRIPT, "kefu")
+def notice_test_page(query):
+    return page("通知窗口测试页", NOTICE_TEST_CONTENT, NOTICE_TEST_SCRIPT, "kefu")
 
 
 # --- official site and forum -------------------------------------------------------------------
@@ -814,7 +863,9 @@ class PortalHandler(BaseHTTPRequestHandler):
         if path in ("/pay/", "/pay"):
             return 200, html_type, pay_page(query)
         if path in ("/kefu/", "/kefu"):
-            return 200, html_type, kefu_page(query)
+            return 200, html_type, chat.guest_page(self.server.chat)
+        if path in ("/test/notice-window/", "/test/notice-window"):
+            return 200, html_type, notice_test_page(query)
         if path == "/forum.php":
             return 200, html_type, forum_page(query)
         if path == "/receive/vuzazirade":
@@ -823,6 +874,8 @@ class PortalHandler(BaseHTTPRequestHandler):
             return 200, "text/css; charset=utf-8", CSS
         if path == "/favicon.ico":
             return 204, text_type, ""
+        if path == "/bench/onload":
+            return self.onload_beacon()
         return 404, html_type, page("未找到页面", "<div class=\"panel\" style=\"max-width:420px;margin:60px auto;padding:20px\">"
                                     "<h2 class=\"crest\">404</h2><p>页面不存在。</p><a href=\"/\">返回官网</a></div>")
 
@@ -835,6 +888,14 @@ class PortalHandler(BaseHTTPRequestHandler):
             "type": first(query, "type"),
         })
         return 200, "text/plain; charset=utf-8", "1"
+
+    def onload_beacon(self):
+        # Taken first thing, so the time is as close to the page's load event as the server sees it.
+        at = time.time_ns()
+        if self.server.bench_log:
+            with self.server.bench_lock, open(self.server.bench_log, "a", encoding="utf-8") as log:
+                log.write("%d %s\n" % (at, self.headers.get("Referer", "-")))
+        return 204, "text/plain; charset=utf-8", ""
 
     def report(self, raw_query):
         value = raw_query_value(raw_query, "log")
@@ -855,19 +916,35 @@ class PortalHandler(BaseHTTPRequestHandler):
 class PortalServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, port, log_path=None, quiet=False):
+    def __init__(self, port, log_path=None, quiet=False, chat_store=None, bench_log=None):
+        """`chat_store` is the chat's SQLite file (":memory:" for none); by default the one of
+        chat.default_store_path. Raises chat.StoreError when it cannot serve."""
         # Loopback only: the demo portal is never reachable from the network.
         super().__init__(("127.0.0.1", port), PortalHandler)
+        try:
+            self.chat = chat.open_service(self.origin, chat_store or chat.default_store_path(port, log_path))
+        except chat.StoreError:
+            super().server_close()
+            raise
         self.events = EventLog(log_path)
         self.quiet = quiet
+        self.bench_log = bench_log
+        self.bench_lock = threading.Lock()
 
     @property
     def origin(self):
         return "http://127.0.0.1:%d" % self.server_address[1]
 
+    def handle_error(self, request, client_address):
+        # A client that leaves before its answer (a closed page, a dropped long poll) is normal.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
     def server_close(self):
         super().server_close()
         self.events.close()
+        self.chat.close()
 
 
 def main(argv=None):
@@ -875,12 +952,21 @@ def main(argv=None):
     parser.add_argument("--port", type=int, default=8765, help="port on 127.0.0.1 (0 picks a free one)")
     parser.add_argument("--log", help="append usage reports and heartbeats as JSON lines to this file")
     parser.add_argument("--quiet", action="store_true", help="no request log on stderr")
+    parser.add_argument("--chat-store", default=os.environ.get("VELMOOR_DEMO_CHAT_STORE"),
+                        help="SQLite file of the chat's conversations (created 0600; default: in memory on "
+                             "port 0, else beside --log, else in the temporary folder, one per port)")
+    parser.add_argument("--bench-log", help="append \"<epoch ns> <referer>\" for each access-page load event "
+                        "to this file (bench/startup.sh)")
     args = parser.parse_args(argv)
     try:
-        server = PortalServer(args.port, args.log, args.quiet)
+        server = PortalServer(args.port, args.log, args.quiet, args.chat_store, args.bench_log)
     except OSError as error:
         sys.stderr.write("portal: cannot listen on 127.0.0.1:%d: %s\n" % (args.port, error))
         return 1
+    except chat.StoreError as error:
+        sys.stderr.write("portal: %s\n" % error)
+        return 1
+    sys.stderr.write("portal: chat conversations in %s\n" % server.chat.store_path)
     sys.stderr.write("portal: serving %s (set VELMOOR_PORTAL=%s)\n" % (server.origin, server.origin))
     try:
         server.serve_forever()

@@ -60,7 +60,8 @@ class PortalTest(unittest.TestCase):
             ("/game/play/?sid=S3&server=%E6%9A%AE%E5%85%89%E6%9E%97%E5%9C%B0", ["暮光林地", "client://loadgame", "<canvas"]),
             ("/?g=tavu", ["充值中心", "closedBox"]),
             ("/pay/?g=tavu", ["closedBox"]),
-            ("/kefu/", ["DialogBoxTopInfo", "API_close"]),
+            ("/kefu/", ["/chat/api/guest", "API_close"]),
+            ("/test/notice-window/", ["DialogBoxTopInfo", "API_close", "window.close"]),
             ("/forum.php?mod=forumdisplay&fid=185", ["讨论区", "185"]),
             ("/", ["官方网站"]),
         ]
@@ -105,6 +106,29 @@ class PortalTest(unittest.TestCase):
         self.assertEqual(record["line"], line)
         self.assertEqual(record["fields"], {"game": "tavu", "uid": "77", "event": "1", "constant": "159372",
                                             "mac": "00-1A-2B-3C-4D-5E", "time": "999"})
+
+    def test_access_page_sends_the_load_beacon(self):
+        _, _, body = self.get("/game/s/wdAccess/?name=tavu&uid=&suid=")
+        self.assertIn("'/bench/onload'", body)
+
+    def test_load_beacon_is_logged_with_its_page(self):
+        bench_log = os.path.join(self.tmp.name, "onload.log")
+        server = portal.PortalServer(0, None, quiet=True, bench_log=bench_log)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            page = server.origin + "/game/s/wdAccess/?name=tavu&uid=&suid="
+            request = urllib.request.Request(server.origin + "/bench/onload", headers={"Referer": page})
+            with urllib.request.urlopen(request, timeout=10) as reply:
+                self.assertEqual(reply.status, 204)
+        finally:
+            server.shutdown()
+            server.server_close()
+            thread.join()
+        with open(bench_log, encoding="utf-8") as f:
+            at, referer = f.read().split()
+        self.assertGreater(int(at), 0)
+        self.assertEqual(referer, page)
 
     def test_unknown_path_is_not_found(self):
         self.assertEqual(self.get("/no/such/page")[0], 404)

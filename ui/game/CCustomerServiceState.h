@@ -28,6 +28,9 @@ public:
     std::atomic<bool> flashSignalled{true};
     std::atomic<bool> badgeLit{false};  // the flashing badge's phase: drawn or not
     std::atomic<int> workers{0};        // workers still running
+    // How often the plug-in said the chat service stopped answering. A request that hears it
+    // does not register the player again: that could not help.
+    std::atomic<std::uint64_t> unreachableReports{0};
 
     // How workers pause; answers false when they should stop at once (the program is ending).
     // The platform's worker sleep unless a test drives time itself. Set before workers start.

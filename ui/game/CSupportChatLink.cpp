@@ -46,6 +46,10 @@ NotifyTarget& Target()
 
 const char* Text(const std::string& field) { return field.c_str(); }
 
+static_assert(static_cast<int>(ServiceState::Unreachable) == SUPPORTCHAT_UNREACHABLE);
+static_assert(static_cast<int>(ServiceState::Answering) == SUPPORTCHAT_ANSWERING);
+static_assert(static_cast<int>(ServiceState::Reregistered) == SUPPORTCHAT_REREGISTERED);
+
 }  // namespace
 
 void CSupportChatLink::SetLibraryPath(const std::string& path)
@@ -85,6 +89,8 @@ CSupportChatLink::InitResult CSupportChatLink::Init(const VipUserInfo& info)
     const auto init = reinterpret_cast<SupportChatInitFn>(Lookup("init"));
     if (init == nullptr)
         return result;
+    if (const auto onState = reinterpret_cast<SupportChatOnStateFn>(Lookup("onstate")))
+        onState(&CSupportChatLink::ServiceStateChanged);
     const auto& f = info.fields;
     const std::string host = PortalOrigin(PortalSite::Service);
     // The plug-in's field order: 1, 4, 2, 5, 3, 6.
@@ -101,6 +107,11 @@ CSupportChatLink::InitResult CSupportChatLink::Init(const VipUserInfo& info)
     return result;
 }
 
+bool CSupportChatLink::HasAccountStep()
+{
+    return Lookup("setacc") != nullptr;
+}
+
 CSupportChatLink::Answer CSupportChatLink::SetAccount(const VipUserInfo& info)
 {
     const auto setAccount = reinterpret_cast<SupportChatSetAccountFn>(Lookup("setacc"));
@@ -109,16 +120,24 @@ CSupportChatLink::Answer CSupportChatLink::SetAccount(const VipUserInfo& info)
     return (setAccount(kAccount, kGroup, kTitle, Text(info.fields[1])) & 0xFF) != 0 ? Answer::Yes : Answer::No;
 }
 
-bool CSupportChatLink::FetchLink(const VipUserInfo& info, int flag, CCustomerServiceState& state, HWND window)
+std::optional<std::string> CSupportChatLink::FetchLink(const VipUserInfo& info)
 {
     const auto setLink = reinterpret_cast<SupportChatSetLinkFn>(Lookup("setlnk"));
     if (setLink == nullptr)
-        return false;
+        return std::nullopt;
     const char* link = setLink(kAccount, kGroup, Text(info.fields[0]), kTitle, Text(info.fields[1]));
     // The text belongs to the plug-in: copied at once.
-    state.SetServiceLink(link != nullptr ? RepairUtf8(link) : std::string());
+    return link != nullptr ? RepairUtf8(link) : std::string();
+}
+
+bool CSupportChatLink::FetchLinkForNotification(const VipUserInfo& info, CCustomerServiceState& state, HWND window)
+{
+    const std::optional<std::string> link = FetchLink(info);
+    if (!link)
+        return false;
+    state.SetServiceLink(*link);
     state.linkFetched = true;
-    Platform().Post({window, WM_VIP_SHOW, static_cast<WPARAM>(flag), 0});
+    Platform().Post({window, WM_VIP_SHOW, 0, 0});
     return true;
 }
 
@@ -149,6 +168,19 @@ void CSupportChatLink::Notified(const char* link)
         return;
     target.state->SetServiceLink(link != nullptr ? RepairUtf8(link) : std::string());
     Platform().Post({target.window, WM_VIP_NOTIFY, 0, 0});
+}
+
+void CSupportChatLink::ServiceStateChanged(int state)
+{
+    if (state < SUPPORTCHAT_UNREACHABLE || state > SUPPORTCHAT_REREGISTERED)
+        return;  // a state this program does not know
+    NotifyTarget& target = Target();
+    std::lock_guard<std::mutex> lock(target.lock);
+    if (!target.state)
+        return;
+    if (state == SUPPORTCHAT_UNREACHABLE)
+        ++target.state->unreachableReports;
+    Platform().Post({target.window, WM_VIP_SERVICE, static_cast<WPARAM>(state), 0});
 }
 
 }  // namespace velmoor

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/WinTypes.h"
@@ -8,11 +9,18 @@
 
 namespace velmoor {
 
+// What WM_VIP_SERVICE says about the chat service, as the plug-in met it.
+enum class ServiceState : WPARAM {
+    Unreachable = 0,   // it stopped answering
+    Answering = 1,     // it answers again
+    Reregistered = 2,  // it had forgotten the player, who is registered anew: the chat page moved
+};
+
 // The program's side of the customer-service chat plug-in: loads "libSupportChat.so" from the
-// program folder once per process (never unloaded) and calls its four exports, looked up by name
-// at every use, so a plug-in replaced by a newer package is used as it stands. Plug-in calls may
-// come from the user-interface thread and from the badge-flashing worker; the record they pass is
-// read-only while they run.
+// program folder once per process (never unloaded) and calls its exports, looked up by name at
+// every use, so a plug-in replaced by a newer package is used as it stands. Every call that may
+// reach the chat service runs on a worker (each can take the plug-in's 3 s); the record they
+// pass is read-only while they run.
 class CSupportChatLink {
 public:
     static constexpr const char* kLibraryName = "libSupportChat.so";
@@ -37,16 +45,22 @@ public:
 
     // Loads the plug-in if needed and registers the player; when the plug-in accepts, registers
     // the notification callback. Not usable when the library cannot be loaded or has no "init".
+    // The state callback ("onstate", when the plug-in has it) is registered first.
     static InitResult Init(const VipUserInfo& info);
+    // Whether the loaded plug-in has the account step; asks no service.
+    static bool HasAccountStep();
     // The account step ("setacc"): whether a link may be asked for.
     static Answer SetAccount(const VipUserInfo& info);
-    // The link step with `flag` (1: the player asked): stores the link "setlnk" gives as the
-    // service link (none counts as empty), marks it fetched and posts WM_VIP_SHOW with the flag
-    // to `window`. False, doing nothing, without "setlnk".
-    static bool FetchLink(const VipUserInfo& info, int flag, CCustomerServiceState& state, HWND window);
+    // The link step: the link "setlnk" gives (none counts as empty), or nothing without "setlnk".
+    static std::optional<std::string> FetchLink(const VipUserInfo& info);
+    // The link step for a notification: stores the link as the service link, marks it fetched
+    // and posts WM_VIP_SHOW (wParam 0) to `window`. False, doing nothing, without "setlnk".
+    static bool FetchLinkForNotification(const VipUserInfo& info, CCustomerServiceState& state, HWND window);
 
-    // Where the plug-in's notifications go: the game window's state and handle. The callback
-    // comes on a thread of the plug-in; it stores the link there and posts WM_VIP_NOTIFY.
+    // Where the plug-in's notifications go: the game window's state and handle. The callbacks
+    // come on a thread of the plug-in or of a caller: a notification stores the link there and
+    // posts WM_VIP_NOTIFY; a change of the service's state is kept there and posted as
+    // WM_VIP_SERVICE.
     static void SetNotifyTarget(std::shared_ptr<CCustomerServiceState> state, HWND window);
     // Stops notifications reaching `state` (the window closes); another window's stay.
     static void ClearNotifyTarget(const CCustomerServiceState* state);
@@ -55,6 +69,7 @@ private:
     static void* Library();
     static void* Lookup(const char* name);
     static void Notified(const char* link);
+    static void ServiceStateChanged(int state);
 };
 
 }  // namespace velmoor

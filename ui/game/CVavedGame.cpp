@@ -631,6 +631,9 @@ LRESULT CVavedGame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VIP_SHOW:
     case WM_VIP_NOTIFY:
     case WM_VIP_CLOSED: OnVipMessage(message, wParam); break;
+    case WM_VIP_RETRY: AskForLink(ChatRequest::Open); break;
+    case WM_VIP_SERVICE: OnServiceState(wParam); break;
+    case kVipRequestDone: OnChatRequestDone(wParam, lParam); return 0;
     case kClearingChanged: OnClearingChanged(); return 0;
     case kLoadInnerAddress: Navigate(m_innerAddress); return 0;
     case kVipFlashStep: InvalidateRect(&m_layout.rects[kVipBadge]); return 0;
@@ -726,16 +729,105 @@ void CVavedGame::SetVipInfo(const std::string& text)
     m_vipInfo = text;
     // A new record object each time: workers started before keep reading the one they were given.
     m_userRecord = std::make_shared<const VipUserInfo>(std::move(info));
-    const CSupportChatLink::InitResult init = CSupportChatLink::Init(*m_userRecord);
-    if (init.callbackMissing)
-        ShowLookupFailed();
-    if (init.usable) {
-        m_badgePlaced = true;
-        LayoutTitleBarNow();
-        InvalidateTitleBar();
-    }
+    // The badge shows once the plug-in has registered the player, which the worker reports.
+    if (!StartChatRequest(ChatRequest::Register, ++m_registration))
+        m_registered = m_registration;
     m_service->flashing = false;
     StartHeartbeat();
+}
+
+bool CVavedGame::StartChatRequest(ChatRequest request, std::uint32_t serial)
+{
+    const std::shared_ptr<CCustomerServiceState> state = m_service;
+    const std::shared_ptr<const VipUserInfo> info = m_userRecord;
+    const HWND window = GetSafeHwnd();
+    ++state->workers;
+    if (Platform().Workers().Start([state, info, window, request, serial] {
+            ChatRequestProc(state, info, window, request, serial, kVipRequestDone);
+        }))
+        return true;
+    --state->workers;
+    return false;
+}
+
+void CVavedGame::AskForLink(ChatRequest request)
+{
+    if (m_linkRequested || !m_userRecord)
+        return;  // the one under way answers for this click too
+    // A page being reconnected stays readable meanwhile; anything else says it is connecting.
+    if (m_vipmsgWnd && (request == ChatRequest::Open || m_vipmsgWnd->GetState() == CVipmsgWnd::State::Failed))
+        m_vipmsgWnd->ShowConnecting();
+    m_linkRequested = StartChatRequest(request, m_registration);
+    if (!m_linkRequested && m_vipmsgWnd)
+        m_vipmsgWnd->ShowFailed();
+}
+
+void CVavedGame::OnChatRequestDone(WPARAM packed, LPARAM outcome)
+{
+    const ChatRequest request = UnpackChatRequest(packed);
+    const auto result = static_cast<ChatOutcome>(outcome);
+    if (request != ChatRequest::Register) {
+        OnLinkRequestDone(request, result);
+        return;
+    }
+    // A newer record's registration answers for the badge instead.
+    if (packed != PackChatRequest(ChatRequest::Register, m_registration))
+        return;
+    m_registered = m_registration;
+    OnRegistered(result);
+}
+
+void CVavedGame::OnRegistered(ChatOutcome outcome)
+{
+    if (outcome == ChatOutcome::CallbackMissing)
+        ShowLookupFailed();
+    if (outcome == ChatOutcome::Refused)
+        return;
+    m_badgePlaced = true;
+    LayoutTitleBarNow();
+    InvalidateTitleBar();
+}
+
+void CVavedGame::OnLinkRequestDone(ChatRequest request, ChatOutcome outcome)
+{
+    m_linkRequested = false;
+    if (outcome == ChatOutcome::LookupFailed) {
+        CloseNoticeWindow();
+        ShowLookupFailed();
+        return;
+    }
+    if (!m_vipmsgWnd) {
+        // The player closed the window meanwhile: what arrived is not wanted any more.
+        m_service->linkFetched = false;
+        return;
+    }
+    if (outcome != ChatOutcome::LinkReady) {
+        m_vipmsgWnd->ShowFailed();
+        return;
+    }
+    m_vipmsgWnd->ShowPage(m_service->ServiceLink());
+    if (request == ChatRequest::Open)
+        StartFlashing();
+}
+
+void CVavedGame::OnServiceState(WPARAM state)
+{
+    if (!m_vipmsgWnd)
+        return;
+    const CVipmsgWnd::State shown = m_vipmsgWnd->GetState();
+    switch (static_cast<ServiceState>(state)) {
+    case ServiceState::Unreachable: m_vipmsgWnd->ShowReconnecting(); break;
+    case ServiceState::Answering:
+        // Back after an outage: the page is loaded anew, from a link asked for anew.
+        if (shown == CVipmsgWnd::State::Reconnecting || shown == CVipmsgWnd::State::Failed)
+            AskForLink(ChatRequest::Reconnect);
+        break;
+    case ServiceState::Reregistered:
+        // The page's conversation is gone with the service's memory: the new one has a new link.
+        if (shown != CVipmsgWnd::State::Connecting)
+            AskForLink(ChatRequest::Reconnect);
+        break;
+    }
 }
 
 void CVavedGame::StartHeartbeat()
@@ -756,13 +848,19 @@ void CVavedGame::OnVipBadgeClick()
 {
     if (m_vipmsgWnd) {
         m_vipmsgWnd->ShowWindow(SW_SHOW);
+        // After a failure the badge tries again, as the window's retry does.
+        if (m_vipmsgWnd->GetState() == CVipmsgWnd::State::Failed)
+            AskForLink(ChatRequest::Open);
         return;
     }
-    switch (CSupportChatLink::SetAccount(*m_userRecord)) {
-    case CSupportChatLink::Answer::Yes: CSupportChatLink::FetchLink(*m_userRecord, 1, *m_service, GetSafeHwnd()); break;
-    case CSupportChatLink::Answer::Missing: ShowLookupFailed(); break;
-    case CSupportChatLink::Answer::No: break;
+    if (!CSupportChatLink::HasAccountStep()) {
+        ShowLookupFailed();
+        return;
     }
+    // The window answers the click at once; the link follows from a worker, since the plug-in
+    // may keep it for seconds.
+    OpenNoticeWindow();
+    AskForLink(ChatRequest::Open);
 }
 
 void CVavedGame::OnVipMessage(UINT message, WPARAM wParam)
@@ -787,18 +885,31 @@ void CVavedGame::OnVipMessage(UINT message, WPARAM wParam)
 void CVavedGame::ShowNoticeWindow(bool playerAsked)
 {
     if (m_vipmsgWnd) {
+        if (m_vipmsgWnd->GetState() != CVipmsgWnd::State::Page)
+            m_vipmsgWnd->ShowPage(m_service->ServiceLink());
         m_vipmsgWnd->ShowWindow(SW_SHOW);
         return;
     }
     // With the player's request it shows itself once its page has loaded; for a notification it
     // waits for a click on the badge.
-    m_vipmsgWnd = std::make_unique<CVipmsgWnd>(*this, m_service->ServiceLink(), playerAsked);
+    CreateNoticeWindow(m_service->ServiceLink(), playerAsked);
+    m_vipmsgWnd->ShowWindow(SW_HIDE);
+}
+
+void CVavedGame::OpenNoticeWindow()
+{
+    CreateNoticeWindow(std::string(), true);
+    m_vipmsgWnd->ShowWindow(SW_SHOW);
+}
+
+void CVavedGame::CreateNoticeWindow(const std::string& pageUrl, bool showWhenLoaded)
+{
+    m_vipmsgWnd = std::make_unique<CVipmsgWnd>(*this, pageUrl, showWhenLoaded);
     // An agent who is not online has nothing new to say: the badge stops flashing.
     m_vipmsgWnd->SetOnOffline([this] {
         m_service->flashing = false;
         InvalidateTitleBar();
     });
-    m_vipmsgWnd->ShowWindow(SW_HIDE);
 }
 
 void CVavedGame::StartFlashing()

@@ -11,6 +11,7 @@
 #include "support/CSkinFont.h"
 #include "support/CSkinImage.h"
 #include "ui/game/CCustomerServiceState.h"
+#include "ui/game/CustomerServiceWorkers.h"
 #include "ui/game/GameGeometry.h"
 #include "ui/game/GameSharedState.h"
 #include "ui/game/VipUserInfo.h"
@@ -71,6 +72,9 @@ public:
     std::shared_ptr<CCustomerServiceState> CustomerService() const { return m_service; }
     const VipUserInfo* UserRecord() const { return m_userRecord.get(); }
     bool HasUserRecord() const { return m_userRecord != nullptr; }
+    // The latest record's registration has not answered yet.
+    bool IsRegistering() const { return m_registered != m_registration; }
+    bool IsAskingForLink() const { return m_linkRequested; }
     IWebView* GamePage() const { return m_web.Control(); }
     SIZE ClientSize() const { return {m_clientWidth, m_clientHeight}; }
     // Draws the whole client area as WM_PAINT does.
@@ -104,6 +108,8 @@ private:
     static constexpr UINT kVipFlashStep = WM_USER + 302;
     static constexpr UINT kVipFlashEnded = WM_USER + 303;
     static constexpr UINT kVipLookupFailed = WM_USER + 304;
+    // A chat request's worker is done: wParam the packed request, lParam its outcome.
+    static constexpr UINT kVipRequestDone = WM_USER + 305;
 
     // IWebViewEvents.
     void OnBeforeNavigate2(const std::string& url) override;
@@ -140,7 +146,17 @@ private:
     // The customer-service side.
     void OnVipBadgeClick();                  // opens or shows the notice window
     void OnVipMessage(UINT message, WPARAM wParam);  // WM_VIP_SHOW, WM_VIP_NOTIFY, WM_VIP_CLOSED
+    void OnServiceState(WPARAM state);       // WM_VIP_SERVICE
+    // Starts `request` on a worker; false when none could start.
+    bool StartChatRequest(ChatRequest request, std::uint32_t serial);
+    // Asks for the chat page's link unless a link request is under way already.
+    void AskForLink(ChatRequest request);
+    void OnChatRequestDone(WPARAM packed, LPARAM outcome);
+    void OnRegistered(ChatOutcome outcome);
+    void OnLinkRequestDone(ChatRequest request, ChatOutcome outcome);
     void ShowNoticeWindow(bool playerAsked);
+    void OpenNoticeWindow();                 // shown at once, connecting
+    void CreateNoticeWindow(const std::string& pageUrl, bool showWhenLoaded);
     void StartFlashing();
     void CloseNoticeWindow();
     void StartHeartbeat();
@@ -174,6 +190,9 @@ private:
     std::shared_ptr<CCustomerServiceState> m_service;
     std::shared_ptr<const VipUserInfo> m_userRecord;  // null until a record arrives; read by workers
     bool m_badgePlaced = false;
+    std::uint32_t m_registration = 0;   // the serial of the latest record's registration
+    std::uint32_t m_registered = 0;     // ... and of the latest that answered
+    bool m_linkRequested = false;       // a link request's worker runs
     std::unique_ptr<CVipmsgWnd> m_vipmsgWnd;
     std::string m_innerAddress;
 };

@@ -14,10 +14,11 @@
 namespace velmoor {
 
 // The customer-service notice window: a skinned 831 × 673 window over the game window showing
-// the chat page under its own 30-pixel title bar (logo, header text, close button). Owned by the
-// game window, which creates it on WM_VIP_SHOW and destroys it on WM_VIP_CLOSED; everything that
+// the chat page under its own 30-pixel title bar (logo, header text, close button). Until the
+// page has loaded, and whenever there is no page to show, a calm body of its own says why.
+// Owned by the game window, which creates it and destroys it on WM_VIP_CLOSED; everything that
 // closes it (its close button, the page's "API_close", the page closing itself) only posts
-// WM_VIP_CLOSED to the game window.
+// WM_VIP_CLOSED to the game window, and its retry only posts WM_VIP_RETRY.
 class CVipmsgWnd : public CWnd, public IJSDispatch, private IWebViewEvents {
 public:
     static constexpr UINT kBrowserId = 153;
@@ -28,11 +29,29 @@ public:
     // The close button's states, which are also its frames in the button image.
     enum CloseState { CloseNormal = 0, CloseHovered = 1, ClosePressed = 2 };
 
-    // Creates the window, hidden, centred over `parent`. With `showWhenLoaded` it shows itself
-    // once the page has loaded; without, it waits for the game window to show it.
+    // What the window shows.
+    enum class State {
+        Connecting,    // no link yet: the connecting body
+        Page,          // the chat page (behind the connecting body until it has loaded)
+        Failed,        // no connection: a body and a header that say so, and the header's retry
+        Reconnecting,  // the page's service stopped answering: the page stays, the header says so
+    };
+
+    // Creates the window, hidden, centred over `parent`, with `pageUrl` as its page, or
+    // connecting when that is empty. With `showWhenLoaded` it shows itself once the page has
+    // loaded; without, it waits for the game window to show it.
     CVipmsgWnd(CWnd& parent, const std::string& pageUrl, bool showWhenLoaded);
     ~CVipmsgWnd() override;
 
+    // Loads `url` as the chat page; the page is shown once it has loaded.
+    void ShowPage(const std::string& url);
+    void ShowConnecting();
+    void ShowFailed();
+    void ShowReconnecting();
+
+    State GetState() const { return m_state; }
+    const std::string& PageUrl() const { return m_pageUrl; }
+    bool IsPageShown() const { return m_pageShown; }
     const std::string& Header() const { return m_header; }
     IWebView* Page() const { return m_web.Control(); }
 
@@ -48,6 +67,7 @@ public:
     // What tests look at.
     CloseState CloseButtonState() const { return m_closeState; }
     const RECT& CloseButtonRect() const { return m_closeRect; }
+    const RECT& RetryRect() const { return m_retryRect; }  // empty unless failed
     // Draws the whole window as WM_PAINT does.
     void Paint(cairo_t* cr) const;
 
@@ -69,17 +89,25 @@ private:
     void CentreOverParent();
     void SetCloseState(CloseState state);
     void PostClosed();
+    void SetState(State state, const char* header);
+    void SetPageShown(bool shown);
+    void DrawBody(cairo_t* cr) const;
+    void DrawRetry(cairo_t* cr) const;
 
     CWnd& m_parent;
     std::string m_pageUrl;
     bool m_showWhenLoaded;
+    State m_state = State::Connecting;
+    bool m_pageShown = false;
     std::string m_header;
     CloseState m_closeState = CloseNormal;
     RECT m_closeRect{};
+    RECT m_retryRect{};
     CSkinImage m_logo;
     CSkinImage m_closeImage;
     CSkinImage m_titleImage;
     std::unique_ptr<CSkinFont> m_headerFont;
+    std::unique_ptr<CSkinFont> m_bodyFont;
     std::function<void()> m_onOffline;
     CWebHost m_web{true, this};  // no scroll bars; the chat page's window.external reaches this window
 };

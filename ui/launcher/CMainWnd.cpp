@@ -12,6 +12,7 @@
 #include "app/SplitInstallerName.h"
 #include "net/UsageReport.h"
 #include "platform/MessageBox.h"
+#include "platform/StartupTrace.h"
 #include "support/BrowserCache.h"
 #include "support/DecimalText.h"
 #include "support/FileUtils.h"
@@ -59,6 +60,16 @@ constexpr CMainWnd::Button kDrawOrder[] = {
 };
 
 }  // namespace
+
+std::vector<int> LauncherSkinImageIds()
+{
+    std::vector<int> ids{IDB_LAUNCHER_BACKGROUND};
+    for (int id : kButtonImageIds) {
+        if (id != 0)
+            ids.push_back(id);
+    }
+    return ids;
+}
 
 UINT HotKeyModifiers(DWORD hotKey)
 {
@@ -113,9 +124,11 @@ void CMainWnd::PostNcDestroy()
 
 int CMainWnd::OnCreate()
 {
+    TraceStartup("launcher-create");
     ModuleFolder = m_programFolder;
     SetIconPng(FindProgramResource(IDI_MAIN, "ICON"));
     LoadSkin();
+    TraceStartup("skin-decoded");
     for (int b = 0; b < ButtonCount; ++b)
         ButtonRects[b] = kButtonRects[b];
     WebArea = {471, 227, 1017, 611};
@@ -125,15 +138,17 @@ int CMainWnd::OnCreate()
     g_pMainWnd = this;
     SetWindowTitle(kLauncherTitle);
     RedrawSkin();
-    EnableDebugPrivilege();
+    TraceStartup("skin-composed");
     // Without the program's folder there is no settings file to use; every access is skipped.
     SettingsPath = ModuleFolder.empty() ? std::string() : ModuleFolder + "static.ini";
-    LoadSettings();
-    UnpackPlugin();
-    AddTrayIcon();
+    LoadSettings();  // now, as anything that closes the launcher saves them
+    TraceStartup("settings");
+    // The key grab costs next to nothing, and the boss key must work from the first frame on.
     RegisterBossKey();
+    TraceStartup("boss-key");
     if (AccessDialogCreated)
         CreateAccessDialogSoon();
+    CompleteStartSoon();
     SetTimer(IDT_START_REPORT, kStartReportDelayMs);
     SetTimer(IDT_DATE_STAMP, kDateStampDelayMs);
     return 0;
@@ -280,6 +295,7 @@ void CMainWnd::OnMove(int, int)
 
 void CMainWnd::CreateAccessDialog()
 {
+    TraceStartup("access-dialog");
     AccessDialog = std::make_unique<CWebDlg>(this);
     if (!AccessDialog->Create(GetSafeHwnd())) {
         AccessDialog.reset();
@@ -305,6 +321,24 @@ void CMainWnd::CreateAccessDialogSoon()
     });
 }
 
+void CMainWnd::CompleteStartSoon()
+{
+    // What the first frame does not need waits until the window is up and the page is on its
+    // way; the launcher may be gone by then.
+    const HWND self = GetSafeHwnd();
+    Platform().PostTask([self] {
+        auto* launcher = dynamic_cast<CMainWnd*>(CWnd::FromHandle(self));
+        if (launcher == nullptr)
+            return;
+        EnableDebugPrivilege();
+        launcher->SaveFirstStart();
+        launcher->UnpackPlugin();
+        TraceStartup("plugin-unpacked");
+        launcher->AddTrayIcon();
+        TraceStartup("tray");
+    });
+}
+
 void CMainWnd::PlaceAccessDialog()
 {
     if (!AccessDialog || !AccessDialog->IsWindow())
@@ -316,6 +350,7 @@ void CMainWnd::PlaceAccessDialog()
 
 void CMainWnd::OnShowWindow(BOOL show, UINT)
 {
+    TraceStartup(show ? "launcher-show" : "launcher-hide");
     if (AccessDialogCreated == 0) {
         CreateAccessDialog();
         AccessDialogCreated = 1;
@@ -534,15 +569,25 @@ void CMainWnd::LoadSettings()
         name = suid;
     }
     Suid = name;
+    // Each write waits for the disk; the first frame does not (CompleteStartSoon, or the close).
+    m_firstStartUnsaved = true;
+}
+
+void CMainWnd::SaveFirstStart()
+{
+    if (!m_firstStartUnsaved)
+        return;
+    m_firstStartUnsaved = false;
     SetIniInt("start", 1);
-    if (havePath) {
-        CIniFile::WriteString(SettingsPath, kSection, "filename", name);
+    if (!SettingsPath.empty()) {
+        CIniFile::WriteString(SettingsPath, kSection, "filename", Suid);
         CIniFile::WriteString(SettingsPath, kSection, "uid", Uid);
     }
 }
 
 void CMainWnd::SaveSettings()
 {
+    SaveFirstStart();
     SetIniInt("CloseType", CloseType);
     SetIniInt("AutoStart", AutoStart);
     if (!SettingsPath.empty()) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -95,6 +96,9 @@ protected:
     void PostNcDestroy() override;
 
 private:
+    // The rest of the start (plug-in, tray icon, boss key), from the message loop after the
+    // access dialog's creation.
+    void CompleteStartSoon();
     // Where the tray, the plug-in unpacking and the settings dialog plug in.
     void AddTrayIcon();
     void DeleteTrayIcon();
@@ -106,6 +110,8 @@ private:
     void OnDateStampTimer();
     void StartTrayCacheClearing();
 
+    // The ids a first start split from the installer's name, and the mark that the split is done.
+    void SaveFirstStart();
     void LoadSkin();
     void ReleaseSkin();
     void SetHoverOnly(Button button);
@@ -125,10 +131,14 @@ private:
     Cursor m_cursor = Cursor::Arrow;
     std::string m_programFolder;
     bool m_destroying = false;
+    bool m_firstStartUnsaved = false;
     std::unique_ptr<CTrayIcon> m_trayIcon;
 };
 
 extern CMainWnd* g_pMainWnd;
+
+// The images of the launcher's skin (resource ids), for decoding ahead of the window.
+std::vector<int> LauncherSkinImageIds();
 
 // The addresses of the four link buttons.
 std::string LauncherLinkAddress(CMainWnd::Button button);

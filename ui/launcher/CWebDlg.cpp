@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppMessages.h"
+#include "platform/StartupTrace.h"
 #include "support/PercentEncode.h"
 #include "support/PortalAddress.h"
 #include "ui/launcher/CMainWnd.h"
@@ -56,9 +57,15 @@ BOOL CWebDlg::OnInitDialog()
         return FALSE;
     }
     const std::string url = g_pMainWnd ? AccessPageAddress(g_pMainWnd->Uid, g_pMainWnd->Suid) : AccessPageAddress("", "");
+    // A log-in form and a server list: the graphics processor's start would only slow the first
+    // load and cost memory.
+    if (IWebView* view = m_web.Control())
+        view->UseSoftwareDrawing();
     m_web.SetSilent(true);
     m_homeUrl = url;
+    TraceStartup("web-view-created");
     NavigateHome();
+    TraceStartup("navigate");
     m_navigated = true;
     return TRUE;
 }
@@ -136,6 +143,7 @@ void CWebDlg::OnNewWindow3(bool& cancel, const std::string& url)
 
 void CWebDlg::OnNavigateComplete2(const std::string& url)
 {
+    TraceStartup("page-committed");
     m_lastUrl = url;
 }
 
@@ -143,6 +151,7 @@ void CWebDlg::OnDocumentComplete(const std::string&, bool hasDocument)
 {
     if (!hasDocument || g_pMainWnd == nullptr || !g_pMainWnd->PageLoadPending)
         return;
+    TraceStartup("page-loaded");
     g_pMainWnd->PageLoadPending = 0;
     // Over a hidden launcher the page would float alone; the launcher shows it when it shows.
     if (g_pMainWnd->IsWindowVisible()) {
