@@ -22,17 +22,20 @@ if ! command -v "$compiler" >/dev/null; then
   exit 2
 fi
 
-# Debian's pugixml headers live directly in /usr/include, which must not come before the
-# compiler's own Windows headers: a folder of our own names just those two.
+# The libraries the Windows program is built with (pugixml, libcurl, zlib's minizip) are portable;
+# Debian's copies of their headers stand in for the Windows build's. They live in folders that
+# also hold Linux system headers, which must not come before the compiler's own Windows headers:
+# a folder of our own names just the libraries' headers.
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/pugixml"
-ln -s /usr/include/pugixml.hpp /usr/include/pugiconfig.hpp "$scratch/pugixml/"
+mkdir -p "$scratch/libs"
+ln -s /usr/include/pugixml.hpp /usr/include/pugiconfig.hpp /usr/include/zlib.h /usr/include/zconf.h \
+      /usr/include/x86_64-linux-gnu/curl /usr/include/minizip/*.h "$scratch/libs/"
 
 # As the build compiles them: the plug-in's folder is an include root of its own, and the portal
 # hosts are the CMake cache variables' defaults.
 flags=(-std=c++20 -fsyntax-only -D_WIN32_WINNT=0x0A00 -Wall -Wextra -Wno-unused-parameter
-       -I"$root" -I"$root/plugin/supportchat" -isystem /usr/include/cairo -isystem "$scratch/pugixml")
+       -I"$root" -I"$root/plugin/supportchat" -isystem /usr/include/cairo -isystem "$scratch/libs")
 while read -r name value; do
   flags+=("-D$name=$value")
 done < <(sed -nE 's/^set\((VELMOOR_[A-Z_]+_SITE|VELMOOR_PORTAL_WEB) +("[^"]*").*/\1 \2/p' "$root/CMakeLists.txt")
