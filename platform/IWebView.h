@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ScriptValue.h"
 #include "platform/WinTypes.h"
 
 namespace velmoor {
@@ -17,12 +18,12 @@ public:
     virtual DWORD HostFlags() = 0;
     // Whether pages get a `window.external` at all.
     virtual bool HasExternal() = 0;
-    // The script that gives every page its `window.external`. Its requests go to `endpoint`
-    // followed by the request's kind; where a page's policy forbids them, its calls go as
-    // messages to the engine's script message handler `handler`.
-    virtual std::string ExternalScript(const std::string& endpoint, const std::string& handler) = 0;
-    // The reply to one request of that script (`kind` is what followed the endpoint).
-    virtual std::string AnswerExternal(const std::string& kind, const std::string& request) = 0;
+    // Whether `window.external` has a member named `name`, as page script spells it.
+    virtual bool HasExternalMember(const std::u16string& name) = 0;
+    // Page script calls `window.external.<name>(args...)`, arguments in script order, and waits
+    // for the value. False where the page sees an exception (no such member, a failed call);
+    // `result` is undefined when the member gives no value.
+    virtual bool CallExternal(const std::u16string& name, const std::vector<ScriptValue>& args, ScriptValue& result) = 0;
 
 protected:
     ~IWebViewHost() = default;

@@ -1,7 +1,8 @@
 #include "web/CWebBrowser.h"
 
-#include "web/BridgeWire.h"
+#include "support/TextCoding.h"
 #include "web/CWebCtrlInterFace.h"
+#include "web/ScriptVariant.h"
 #include "web/WebCacheCleaner.h"
 
 namespace velmoor {
@@ -111,31 +112,35 @@ bool CWebBrowser::HasExternal()
     return true;
 }
 
-std::string CWebBrowser::ExternalScript(const std::string& endpoint, const std::string& handler)
+// Whether a name is known is the object's own decision, as the browser control leaves it: ours
+// knows its names without regard to case.
+bool CWebBrowser::HasExternalMember(const std::u16string& name)
 {
-    return bridge::PageScript(endpoint, handler);
-}
-
-std::string CWebBrowser::AnswerExternal(const std::string& kind, const std::string& request)
-{
-    const std::string refused = bridge::EncodeReply(false, {});
-    bridge::Request decoded;
-    if (!bridge::DecodeRequest(request, decoded))
-        return refused;
     IDispatch* external = External();
     if (external == nullptr)
-        return refused;
-    std::string reply = refused;
-    if (kind == bridge::kLookup) {
-        DISPID id = DISPID_UNKNOWN;
-        reply = bridge::EncodeReply(SUCCEEDED(external->GetIDsOfNames(decoded.name, id)), {});
-    } else if (kind == bridge::kCall) {
-        CVariant value;
-        const HRESULT hr = external->CallByName(decoded.name, decoded.args, value);
-        reply = bridge::EncodeReply(SUCCEEDED(hr), value);
-    }
+        return false;
+    DISPID id = DISPID_UNKNOWN;
+    const bool known = SUCCEEDED(external->GetIDsOfNames(Utf16ToUtf8(name), id));
     external->Release();
-    return reply;
+    return known;
+}
+
+bool CWebBrowser::CallExternal(const std::u16string& name, const std::vector<ScriptValue>& args, ScriptValue& result)
+{
+    result = {};
+    IDispatch* external = External();
+    if (external == nullptr)
+        return false;
+    std::vector<CVariant> values;
+    values.reserve(args.size());
+    for (const ScriptValue& arg : args)
+        values.push_back(VariantFromScript(arg));
+    CVariant value;
+    const bool succeeded = SUCCEEDED(external->CallByName(Utf16ToUtf8(name), values, value));
+    external->Release();
+    if (succeeded)
+        result = ScriptFromVariant(value);
+    return succeeded;
 }
 
 }  // namespace velmoor

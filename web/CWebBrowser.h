@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/CWnd.h"
 #include "platform/IWebView.h"
@@ -50,8 +51,8 @@ public:
     bool SuppressContextMenu() override;
     DWORD HostFlags() override;
     bool HasExternal() override;
-    std::string ExternalScript(const std::string& endpoint, const std::string& handler) override;
-    std::string AnswerExternal(const std::string& kind, const std::string& request) override;
+    bool HasExternalMember(const std::u16string& name) override;
+    bool CallExternal(const std::u16string& name, const std::vector<ScriptValue>& args, ScriptValue& result) override;
 
 private:
     // `window.external` with one reference taken, or null.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "platform/gtk/CGtkWebEngine.h"
+#include "platform/gtk/WebKitBridge.h"
 
 namespace velmoor {
 
@@ -129,7 +131,7 @@ void CGtkWebView::ApplyHost()
     if (m_host->HasExternal()) {
         webkit_user_content_manager_register_script_message_handler(m_content, CGtkWebEngine::kMessageHandler);
         const std::string endpoint = std::string(CGtkWebEngine::kBridgeScheme) + "://bridge/";
-        const std::string source = m_host->ExternalScript(endpoint, CGtkWebEngine::kMessageHandler);
+        const std::string source = bridge::PageScript(endpoint, CGtkWebEngine::kMessageHandler);
         WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(m_content, script);
@@ -235,8 +237,8 @@ bool CGtkWebView::EvaluateScript(const std::string& script, std::string& result)
 std::string CGtkWebView::AnswerBridgeRequest(const std::string& path, const std::string& request)
 {
     if (m_host == nullptr || !m_host->HasExternal() || path.empty() || path.front() != '/')
-        return "0";  // what the page's script reads as a failed request
-    return m_host->AnswerExternal(path.substr(1), request);
+        return bridge::kRefused;
+    return bridge::Answer(*m_host, std::string_view(path).substr(1), request);
 }
 
 gboolean CGtkWebView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self)
@@ -425,7 +427,7 @@ void CGtkWebView::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptRes
     if (jsc_value_is_string(kindValue) && jsc_value_is_string(requestValue)) {
         char* kind = jsc_value_to_string(kindValue);
         char* request = jsc_value_to_string(requestValue);
-        me->m_host->AnswerExternal(Text(kind), Text(request));
+        bridge::Answer(*me->m_host, Text(kind), Text(request));
         g_free(kind);
         g_free(request);
     }

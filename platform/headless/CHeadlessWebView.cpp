@@ -88,34 +88,32 @@ bool CHeadlessWebView::FireLoadFailed(const LoadFailureReport& report)
 
 bool CHeadlessWebView::ScriptCall(const std::string& name, const std::vector<std::string>& args, std::string* result)
 {
-    std::vector<bridge::ScriptValue> values;
+    std::vector<ScriptValue> values;
     for (const std::string& arg : args)
-        values.push_back(bridge::ScriptValue::MakeString(Utf8ToUtf16(arg)));
-    bridge::ScriptValue value;
+        values.push_back(ScriptValue::MakeString(Utf8ToUtf16(arg)));
+    ScriptValue value;
     const bool ok = ScriptCallValues(Utf8ToUtf16(name), values, &value);
     if (result) {
-        switch (value.kind) {
-        case bridge::ScriptValue::String: *result = Utf16ToUtf8(value.text); break;
-        case bridge::ScriptValue::Number: *result = bridge::NumberText(value.number); break;
-        case bridge::ScriptValue::Boolean: *result = value.flag ? "true" : "false"; break;
+        switch (value.GetKind()) {
+        case ScriptValue::Kind::String: *result = Utf16ToUtf8(value.Text()); break;
+        case ScriptValue::Kind::Int32: *result = std::to_string(value.Int32()); break;
+        case ScriptValue::Kind::Double: *result = ScriptNumberText(value.Double()); break;
+        case ScriptValue::Kind::Boolean: *result = value.Flag() ? "true" : "false"; break;
         default: result->clear(); break;
         }
     }
     return ok;
 }
 
-bool CHeadlessWebView::ScriptCallValues(const std::u16string& name, const std::vector<bridge::ScriptValue>& args,
-                                        bridge::ScriptValue* result)
+bool CHeadlessWebView::ScriptCallValues(const std::u16string& name, const std::vector<ScriptValue>& args,
+                                        ScriptValue* result)
 {
     if (result)
         *result = {};
-    if (m_host == nullptr || !m_host->HasExternal())
+    if (m_host == nullptr || !m_host->HasExternal() || !m_host->HasExternalMember(name))
         return false;
-    // The page asks for a member by name before it can call it.
-    if (m_host->AnswerExternal(bridge::kLookup, bridge::EncodeLookup(name)) != "1")
-        return false;
-    bridge::ScriptValue value;
-    const bool ok = bridge::DecodeReply(m_host->AnswerExternal(bridge::kCall, bridge::EncodeCall(name, args)), value);
+    ScriptValue value;
+    const bool ok = m_host->CallExternal(name, args, value);
     if (result)
         *result = value;
     return ok;

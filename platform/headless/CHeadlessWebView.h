@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/IWebView.h"
-#include "web/BridgeWire.h"
+#include "platform/ScriptValue.h"
 
 namespace velmoor {
 
@@ -48,12 +48,12 @@ public:
     bool FireLoadFailed(const LoadFailureReport& report);
     // Page script closes its window.
     void FireWindowClosing();
-    // `window.external.<name>(args)` from page script, through the requests and replies the
-    // page's script exchanges with the program; false when the page would see it fail (a
-    // missing member or an exception). With string arguments, the result is its text.
+    // `window.external.<name>(args)` from page script: the page asks the host for the member, then
+    // calls it; false when the page would see it fail (a missing member or an exception). With
+    // string arguments, the result is its text.
     bool ScriptCall(const std::string& name, const std::vector<std::string>& args, std::string* result = nullptr);
-    bool ScriptCallValues(const std::u16string& name, const std::vector<bridge::ScriptValue>& args,
-                          bridge::ScriptValue* result = nullptr);
+    bool ScriptCallValues(const std::u16string& name, const std::vector<ScriptValue>& args,
+                          ScriptValue* result = nullptr);
 
     // What tests look at.
     IWebViewHost* Host() const { return m_host; }

@@ -1,10 +1,8 @@
-#include "web/BridgeWire.h"
+#include "platform/gtk/WebKitBridge.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <limits>
 
 #include "support/PercentEncode.h"
 #include "support/TextCoding.h"
@@ -12,6 +10,11 @@
 namespace velmoor::bridge {
 
 namespace {
+
+constexpr const char* kKnown = "1";
+constexpr std::string_view kNameField = "n=";
+constexpr std::string_view kArgumentField = "a=";
+constexpr int kHexBase = 16;
 
 // The page's encoder, encodeURIComponent, leaves these as they are.
 bool IsNotUriComponent(unsigned char c)
@@ -35,9 +38,10 @@ int HexValue(char c)
     return -1;
 }
 
-bool PercentDecode(std::string_view text, std::string& out)
+// The bytes as they stand, which need not be UTF-8: a forged request may carry any.
+bool PercentDecode(std::string_view text, std::string& bytes)
 {
-    std::string bytes;
+    bytes.clear();
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
@@ -50,10 +54,18 @@ bool PercentDecode(std::string_view text, std::string& out)
         const int low = HexValue(text[i + 2]);
         if (high < 0 || low < 0)
             return false;
-        bytes += static_cast<char>(high * 16 + low);
+        bytes += static_cast<char>(high * kHexBase + low);
         i += 2;
     }
-    out = RepairUtf8(bytes);
+    return true;
+}
+
+bool PercentDecodeText(std::string_view text, std::u16string& out)
+{
+    std::string bytes;
+    if (!PercentDecode(text, bytes))
+        return false;
+    out = Utf8ToUtf16(bytes);
     return true;
 }
 
@@ -65,33 +77,61 @@ bool ParseInt32(std::string_view text, std::int32_t& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool DecodeArgument(std::string_view text, CVariant& value)
+// Script's own number text ("3.5", "1e+21", "NaN", "-Infinity"); nothing else.
+bool ParseNumber(std::string_view text, double& value)
+{
+    if (text.empty() || text.front() == '+')
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool DecodeNumberArgument(std::string_view text, ScriptValue& value)
+{
+    std::string bytes;
+    double number = 0;
+    // Script sends a number it holds as an integer as one ("i").
+    if (!PercentDecode(text, bytes) || !ParseNumber(bytes, number) || IsScriptInt32(number))
+        return false;
+    value = ScriptValue::MakeDouble(number);
+    return true;
+}
+
+bool DecodeTextArgument(std::string_view text, bool object, ScriptValue& value)
+{
+    std::u16string decoded;
+    if (!PercentDecodeText(text, decoded))
+        return false;
+    value = object ? ScriptValue::MakeObject(std::move(decoded)) : ScriptValue::MakeString(std::move(decoded));
+    return true;
+}
+
+bool DecodeArgument(std::string_view text, ScriptValue& value)
 {
     if (text.empty())
         return false;
     const std::string_view rest = text.substr(1);
     switch (text.front()) {
-    case 's': {
-        std::string decoded;
-        if (!PercentDecode(rest, decoded))
-            return false;
-        value = CVariant(std::move(decoded));
-        return true;
-    }
+    case 's': return DecodeTextArgument(rest, false, value);
+    case 'o': return DecodeTextArgument(rest, true, value);
+    case 'd': return DecodeNumberArgument(rest, value);
     case 'i': {
         std::int32_t number = 0;
         if (!ParseInt32(rest, number))
             return false;
-        value = CVariant(number);
+        value = ScriptValue::MakeInt32(number);
         return true;
     }
     case 'b':
         if (rest != "1" && rest != "0")
             return false;
-        value = CVariant(rest == "1");
+        value = ScriptValue::MakeBoolean(rest == "1");
         return true;
     case 'e':
-        value = CVariant();
+        value = ScriptValue();
+        return rest.empty();
+    case 'n':
+        value = ScriptValue::MakeNull();
         return rest.empty();
     default: return false;
     }
@@ -102,26 +142,42 @@ std::string EncodeText(std::u16string_view text)
     return PercentEncode(Utf16ToUtf8(text), IsNotUriComponent);
 }
 
-bool IsInt32(double value)
+std::string EncodeNumberArgument(double value)
 {
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max() &&
-           std::trunc(value) == value;
+    if (IsScriptInt32(value))
+        return "i" + std::to_string(static_cast<std::int32_t>(value));
+    return "d" + PercentEncode(ScriptNumberText(value), IsNotUriComponent);
 }
 
 std::string EncodeArgument(const ScriptValue& value)
 {
-    switch (value.kind) {
-    case ScriptValue::String: return "s" + EncodeText(value.text);
-    case ScriptValue::Boolean: return value.flag ? "b1" : "b0";
-    case ScriptValue::Number:
-        if (IsInt32(value.number))
-            return "i" + std::to_string(static_cast<std::int32_t>(value.number));
-        return "s" + PercentEncode(NumberText(value.number), IsNotUriComponent);
-    case ScriptValue::Object: return "s" + EncodeText(value.text);
-    case ScriptValue::Undefined:
-    case ScriptValue::Null:
+    switch (value.GetKind()) {
+    case ScriptValue::Kind::String: return "s" + EncodeText(value.Text());
+    case ScriptValue::Kind::Object: return "o" + EncodeText(value.Text());
+    case ScriptValue::Kind::Boolean: return value.Flag() ? "b1" : "b0";
+    case ScriptValue::Kind::Int32: return EncodeNumberArgument(value.Int32());
+    case ScriptValue::Kind::Double: return EncodeNumberArgument(value.Double());
+    case ScriptValue::Kind::Null: return "n";
+    case ScriptValue::Kind::Undefined:
     default: return "e";
     }
+}
+
+// The number of a "3" reply, as the page's Number(text) reads what the program writes; -0 is a
+// double to script, not an integer.
+ScriptValue ReplyNumber(std::string_view text)
+{
+    double number = std::nan("");
+    ParseNumber(text, number);
+    if (IsScriptInt32(number) && !(number == 0 && std::signbit(number)))
+        return ScriptValue::MakeInt32(static_cast<std::int32_t>(number));
+    return ScriptValue::MakeDouble(number);
+}
+
+// String(-0) is "0", but the page's Number() reads "-0" back as the number itself.
+std::string ReplyNumberText(double value)
+{
+    return value == 0 && std::signbit(value) ? "-0" : ScriptNumberText(value);
 }
 
 // The script's own text for embedding as a string literal.
@@ -154,9 +210,9 @@ constexpr const char* kPageScript = R"JS((function () {
     switch (typeof v) {
     case 'string': return 's' + enc(v);
     case 'boolean': return v ? 'b1' : 'b0';
-    case 'number': return (v | 0) === v ? 'i' + (v | 0) : 's' + enc(String(v));
+    case 'number': return (v | 0) === v ? 'i' + (v | 0) : 'd' + enc(String(v));
     case 'undefined': return 'e';
-    default: return v === null ? 'e' : 's' + enc(textOf(v));
+    default: return v === null ? 'n' : 'o' + enc(textOf(v));
     }
   }
   function send(kind, body) {
@@ -199,6 +255,7 @@ constexpr const char* kPageScript = R"JS((function () {
     case '2': return r.substring(1);
     case '3': return Number(r.substring(1));
     case '4': return r.charAt(1) === '1';
+    case '5': return null;
     }
     throw new TypeError('window.external.' + name + ' failed');
   }
@@ -234,32 +291,18 @@ std::string PageScript(const std::string& endpoint, const std::string& handler)
     return script;
 }
 
-std::string EncodeLookup(std::u16string_view name)
+std::string Answer(IWebViewHost& host, std::string_view kind, std::string_view text)
 {
-    return "n=" + EncodeText(name);
-}
-
-std::string EncodeCall(std::u16string_view name, const std::vector<ScriptValue>& args)
-{
-    std::string text = EncodeLookup(name);
-    for (const ScriptValue& arg : args)
-        text += "&a=" + EncodeArgument(arg);
-    return text;
-}
-
-bool DecodeReply(std::string_view reply, ScriptValue& result)
-{
-    result = {};
-    if (reply.empty())
-        return false;
-    const std::string_view rest = reply.substr(1);
-    switch (reply.front()) {
-    case '1': return true;
-    case '2': result = ScriptValue::MakeString(Utf8ToUtf16(rest)); return true;
-    case '3': result = ScriptValue::MakeNumber(std::strtod(std::string(rest).c_str(), nullptr)); return true;
-    case '4': result = ScriptValue::MakeBoolean(rest == "1"); return true;
-    default: return false;
-    }
+    Request request;
+    if (!DecodeRequest(text, request))
+        return kRefused;
+    if (kind == kLookup)
+        return host.HasExternalMember(request.name) ? kKnown : kRefused;
+    if (kind != kCall)
+        return kRefused;
+    ScriptValue result;
+    const bool succeeded = host.CallExternal(request.name, request.args, result);
+    return EncodeReply(succeeded, result);
 }
 
 bool DecodeRequest(std::string_view text, Request& request)
@@ -273,12 +316,12 @@ bool DecodeRequest(std::string_view text, Request& request)
             end = text.size();
         const std::string_view field = text.substr(start, end - start);
         if (first) {
-            if (field.substr(0, 2) != "n=" || !PercentDecode(field.substr(2), request.name))
+            if (!field.starts_with(kNameField) || !PercentDecodeText(field.substr(kNameField.size()), request.name))
                 return false;
             first = false;
         } else {
-            CVariant value;
-            if (field.substr(0, 2) != "a=" || !DecodeArgument(field.substr(2), value))
+            ScriptValue value;
+            if (!field.starts_with(kArgumentField) || !DecodeArgument(field.substr(kArgumentField.size()), value))
                 return false;
             request.args.push_back(std::move(value));
         }
@@ -287,50 +330,49 @@ bool DecodeRequest(std::string_view text, Request& request)
     return !first;
 }
 
-std::string EncodeReply(bool succeeded, const CVariant& result)
+std::string EncodeReply(bool succeeded, const ScriptValue& result)
 {
     if (!succeeded)
-        return "0";
-    switch (result.Type()) {
-    case VT_BSTR: return "2" + result.ToString();
-    case VT_I4: return "3" + result.ToString();
-    case VT_BOOL: return result.ToString() == "true" ? "41" : "40";
-    case VT_EMPTY:
+        return kRefused;
+    switch (result.GetKind()) {
+    case ScriptValue::Kind::String:
+    case ScriptValue::Kind::Object: return "2" + Utf16ToUtf8(result.Text());
+    case ScriptValue::Kind::Int32: return "3" + std::to_string(result.Int32());
+    case ScriptValue::Kind::Double: return "3" + ReplyNumberText(result.Double());
+    case ScriptValue::Kind::Boolean: return result.Flag() ? "41" : "40";
+    case ScriptValue::Kind::Null: return "5";
+    case ScriptValue::Kind::Undefined:
     default: return "1";
     }
 }
 
-std::string NumberText(double value)
+std::string EncodeLookup(std::u16string_view name)
 {
-    // ECMAScript's Number::toString: the shortest digits that read back as the value, written
-    // plainly for exponents from -6 to 20 and with an exponent otherwise.
-    if (std::isnan(value))
-        return "NaN";
-    if (value == 0)
-        return "0";
-    if (value < 0)
-        return "-" + NumberText(-value);
-    if (std::isinf(value))
-        return "Infinity";
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string scientific(buffer, end);
-    const auto e = scientific.find('e');
-    std::string digits = scientific.substr(0, e);
-    if (digits.size() > 1)
-        digits.erase(1, 1);  // the decimal point
-    const int k = static_cast<int>(digits.size());
-    const int n = std::atoi(scientific.c_str() + e + 1) + 1;
-    if (k <= n && n <= 21)
-        return digits + std::string(n - k, '0');
-    if (0 < n && n <= 21)
-        return digits.substr(0, n) + "." + digits.substr(n);
-    if (-6 < n && n <= 0)
-        return "0." + std::string(-n, '0') + digits;
-    const int exponent = n - 1;
-    const std::string sign = exponent < 0 ? "-" : "+";
-    const std::string mantissa = k == 1 ? digits : digits.substr(0, 1) + "." + digits.substr(1);
-    return mantissa + "e" + sign + std::to_string(exponent < 0 ? -exponent : exponent);
+    return std::string(kNameField) + EncodeText(name);
+}
+
+std::string EncodeCall(std::u16string_view name, const std::vector<ScriptValue>& args)
+{
+    std::string text = EncodeLookup(name);
+    for (const ScriptValue& arg : args)
+        text += "&" + std::string(kArgumentField) + EncodeArgument(arg);
+    return text;
+}
+
+bool DecodeReply(std::string_view reply, ScriptValue& result)
+{
+    result = {};
+    if (reply.empty())
+        return false;
+    const std::string_view rest = reply.substr(1);
+    switch (reply.front()) {
+    case '1': return true;
+    case '2': result = ScriptValue::MakeString(Utf8ToUtf16(rest)); return true;
+    case '3': result = ReplyNumber(rest); return true;
+    case '4': result = ScriptValue::MakeBoolean(rest == "1"); return true;
+    case '5': result = ScriptValue::MakeNull(); return true;
+    default: return false;
+    }
 }
 
 }  // namespace velmoor::bridge
