@@ -4,13 +4,13 @@
 
 namespace velmoor {
 
-// The login start of the program: a freedesktop autostart entry ("$XDG_CONFIG_HOME/autostart/",
-// a .desktop file) that starts the installed program hidden. Desktops that follow the autostart
-// rules start it at the next login; the entry is the one place the choice is registered.
+// The login start of the program: a freedesktop autostart entry (kept where system/AutoStart
+// says) that starts the installed program hidden. Desktops that follow the autostart rules start
+// it at the next login; the entry is the one place the choice is registered.
 class CAutoStartEntry {
 public:
-    // The current user's entry for the installed program; its path is "" when the config folder
-    // cannot be determined, and then nothing is ever written.
+    // The current user's entry for the installed program; its path is "" when the system cannot
+    // say where the user's entries lie, and then nothing is ever written.
     static CAutoStartEntry FromEnvironment();
     CAutoStartEntry(std::string path, std::string program);
 

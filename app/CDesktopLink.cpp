@@ -1,31 +1,12 @@
 #include "app/CDesktopLink.h"
 
 #include "support/TextCoding.h"
+#include "system/ExecutableFiles.h"
 #include "system/FileContents.h"
-
-#include <gio/gio.h>
-#include <sys/stat.h>
-
-#include <memory>
 
 namespace velmoor {
 
 namespace {
-
-struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-
-// GNOME's file manager starts a desktop launcher only once it is marked trusted; elsewhere the
-// attribute is unknown and the call fails harmlessly.
-void MarkTrusted(const std::string& path)
-{
-    const std::unique_ptr<GFile, ObjectUnref> file(g_file_new_for_path(path.c_str()));
-    GError* error = nullptr;
-    if (!g_file_set_attribute_string(file.get(), "metadata::trusted", "true", G_FILE_QUERY_INFO_NONE,
-                                     nullptr, &error))
-        g_clear_error(&error);
-}
 
 constexpr unsigned char kFirstPrintable = ' ';
 constexpr unsigned char kDelete = 0x7F;
@@ -97,10 +78,10 @@ std::optional<std::string> CDesktopLink::Text() const
 bool CDesktopLink::Save(const std::string& path, bool trusted) const
 {
     const auto text = Text();
-    if (!text || !WriteFileAtomically(path, *text) || ::chmod(path.c_str(), 0755) != 0)
+    if (!text || !WriteFileAtomically(path, *text) || !MakeExecutable(path))
         return false;
     if (trusted)
-        MarkTrusted(path);
+        MarkLauncherTrusted(path);
     return true;
 }
 

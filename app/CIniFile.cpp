@@ -4,8 +4,7 @@
 #include "support/TextCoding.h"
 #include "support/TextUtils.h"
 #include "system/FileContents.h"
-
-#include <unistd.h>
+#include "system/FileEntries.h"
 
 #include <vector>
 
@@ -261,7 +260,7 @@ bool CIniFile::WriteString(const std::string& path, std::string_view section, st
     if (loaded == ReadResult::Unreadable)
         return false;
     // A read-only file stays as it is, although the folder would allow replacing it.
-    if (loaded == ReadResult::Ok && ::access(path.c_str(), W_OK) != 0)
+    if (loaded == ReadResult::Ok && !CanWriteFile(path))
         return false;
     const KeyLocation where = Locate(doc, section, key);
     return WriteFileAtomically(path, Render(doc, where, section, key, value));
@@ -281,10 +280,10 @@ bool CIniFile::RemoveSection(const std::string& path, std::string_view section)
     const SectionRemoval removal = WithoutSection(doc, section);
     if (!removal.found)
         return true;
-    if (::access(path.c_str(), W_OK) != 0)
+    if (!CanWriteFile(path))
         return false;
     if (!removal.anyLeft)
-        return ::unlink(path.c_str()) == 0;
+        return RemoveFileOrLink(path);
     return WriteFileAtomically(path, removal.text);
 }
 

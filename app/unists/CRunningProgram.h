@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
+#include "system/ProgramProcesses.h"
 
 namespace velmoor {
 
@@ -12,7 +12,7 @@ class CRunningProgram {
 public:
     explicit CRunningProgram(std::string programPath) : m_programPath(std::move(programPath)) {}
 
-    std::vector<pid_t> Processes() const;
+    std::vector<ProcessId> Processes() const;
     // Asks every such process to end, waits for them, and ends those still there after
     // `graceMs` milliseconds. True when none is left.
     bool EndAll(int graceMs) const;

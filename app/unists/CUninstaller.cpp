@@ -4,31 +4,16 @@
 #include "app/InstallNames.h"
 #include "support/FileUtils.h"
 #include "support/FolderContents.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#include <memory>
+#include "system/FileEntries.h"
 
 namespace velmoor {
 
 namespace {
 
-// The path with every link and "." or ".." resolved; "" when it does not exist.
-std::string Resolved(const std::string& path)
-{
-    if (path.empty())
-        return {};
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : std::string();
-}
-
 bool SameFolder(const std::string& a, const std::string& b)
 {
-    const std::string ra = Resolved(a);
-    return !ra.empty() && ra == Resolved(b);
+    const std::string ra = ResolvePath(a);
+    return !ra.empty() && ra == ResolvePath(b);
 }
 
 // One path component that names something inside a folder.
@@ -44,27 +29,16 @@ std::string ParentOf(const std::string& path)
     return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
 
-// Removes a file or a symbolic link (never what it points to); folders are left.
-bool UnlinkFile(const std::string& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return false;
-    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
-        return false;
-    return ::unlink(path.c_str()) == 0;
-}
-
 bool RemoveFolderTree(const std::string& folder)
 {
     DeleteFolderContents(folder, true);
-    return ::rmdir(folder.c_str()) == 0;
+    return RemoveEmptyFolder(folder);
 }
 
 }  // namespace
 
 CUninstaller::CUninstaller(std::string installFolder, CInstallLayout layout)
-    : m_installFolder(Resolved(installFolder)), m_layout(std::move(layout))
+    : m_installFolder(ResolvePath(installFolder)), m_layout(std::move(layout))
 {
 }
 
@@ -85,7 +59,7 @@ void CUninstaller::RemoveAll(const CUninstallList& list) const
         return;
     for (const __UNISTINFO& item : list.Items())
         Remove(item);
-    UnlinkFile(m_layout.IconPath());
+    RemoveFileOrLink(m_layout.IconPath());
 }
 
 bool CUninstaller::Remove(const __UNISTINFO& item) const
@@ -118,7 +92,7 @@ bool CUninstaller::RemoveFile(const std::string& path) const
         return false;
     if (!SameFolder(folder, m_installFolder) && !IsOwnLink(folder, name))
         return false;
-    return UnlinkFile(path);
+    return RemoveFileOrLink(path);
 }
 
 bool CUninstaller::RemoveListFolder(const std::string& path) const
@@ -126,10 +100,7 @@ bool CUninstaller::RemoveListFolder(const std::string& path) const
     const std::string own = m_installFolder + "/" + kUninstallListFolderName;
     if (!SameFolder(path, own))
         return false;
-    struct stat info {};
-    if (::lstat(own.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return false;
-    return RemoveFolderTree(own);
+    return IsRealFolder(own) && RemoveFolderTree(own);
 }
 
 bool CUninstaller::RemoveMenuFolders(const std::string& name) const
@@ -137,9 +108,9 @@ bool CUninstaller::RemoveMenuFolders(const std::string& name) const
     if (!IsPlainName(name) || m_layout.StartMenuFolder().empty())
         return false;
     // Only empty folders go: links of other programs that share them stay, and so do their folders.
-    const bool removed = ::rmdir(m_layout.MenuLinksFolder(name).c_str()) == 0;
-    ::rmdir(m_layout.MenuFolder(name).c_str());
-    ::rmdir(m_layout.MenuProgramsFolder().c_str());
+    const bool removed = RemoveEmptyFolder(m_layout.MenuLinksFolder(name));
+    RemoveEmptyFolder(m_layout.MenuFolder(name));
+    RemoveEmptyFolder(m_layout.MenuProgramsFolder());
     return removed;
 }
 
@@ -150,8 +121,7 @@ bool CUninstaller::RemoveKey(const std::string& name) const
     const CUninstallKeyStore store(m_layout.KeyStorePath());
     const bool removed = store.RemoveKey(std::string(kUninstallKeyPrefix) + name);
     const std::string folder = ParentOf(m_layout.KeyStorePath());
-    if (!folder.empty())
-        ::rmdir(folder.c_str());
+    RemoveEmptyFolder(folder);
     return removed;
 }
 
@@ -160,7 +130,7 @@ bool CUninstaller::RemoveInstallFolder(const std::string& name) const
     if (!IsPlainName(name) || name != BaseName(m_installFolder))
         return false;
     const bool removed = RemoveFolderTree(m_installFolder);
-    ::rmdir(ParentOf(m_installFolder).c_str());
+    RemoveEmptyFolder(ParentOf(m_installFolder));
     return removed;
 }
 
