@@ -87,8 +87,8 @@ bool IsFolder(const std::string& path)
 
 std::chrono::system_clock::time_point ClockTime(PackageTime time)
 {
-    const timespec unix = UnixFromPackageTime(time);
-    const auto sinceEpoch = std::chrono::seconds(unix.tv_sec) + std::chrono::nanoseconds(unix.tv_nsec);
+    const timespec unixTime = UnixFromPackageTime(time);
+    const auto sinceEpoch = std::chrono::seconds(unixTime.tv_sec) + std::chrono::nanoseconds(unixTime.tv_nsec);
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
 }

@@ -5,25 +5,26 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace velmoor {
 
 namespace {
 
+// Hidden, and unique to its creation: mkostemp replaces the Xs.
 constexpr const char* kTemporaryName = ".staged-XXXXXX";
 
 timespec UnixTime(std::chrono::system_clock::time_point when)
 {
     const auto sinceEpoch = when.time_since_epoch();
-    auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-    timespec unix{};
-    unix.tv_sec = static_cast<time_t>(seconds.count());
-    unix.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
-    return unix;
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+    timespec result{};
+    result.tv_sec = static_cast<time_t>(seconds.count());
+    result.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
+    return result;
 }
 
 class CStagedFile : public IStagedFile {
