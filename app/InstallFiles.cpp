@@ -4,6 +4,7 @@
 #include "system/ExecutableFiles.h"
 #include "system/FileContents.h"
 #include "system/FileEntries.h"
+#include "system/PathSteps.h"
 #include "system/ProgramProcesses.h"
 
 #include <sstream>
@@ -21,7 +22,7 @@ bool MakeFolder(const std::string& path)
 {
     if (path.empty())
         return false;
-    return PathExists(path) || CreateFolder(path, kSharedFolder);
+    return PathExists(path) || CreateFolder(path, kSharedFolder) != FolderCreation::Failed;
 }
 
 bool CopyFileNoReplace(const std::string& from, const std::string& to)

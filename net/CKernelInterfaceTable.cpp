@@ -7,8 +7,8 @@ namespace velmoor {
 std::vector<stInterfaceRow> CKernelInterfaceTable::Walk()
 {
     std::vector<stInterfaceRow> rows;
-    for (const stSystemLink& link : ReadSystemLinks())
-        rows.push_back({InterfaceType(link.hardwareType), link.address});
+    for (const stNetworkAdapter& link : ReadSystemLinks())
+        rows.push_back({link.interfaceType, link.address});
     return rows;
 }
 

@@ -1,29 +1,10 @@
 #include "net/CProxyLookup.h"
 
-#include <gio/gio.h>
-
-#include <algorithm>
+#include "support/TextUtils.h"
 
 namespace velmoor {
 
-namespace {
-
-struct StrvFree {
-    void operator()(gchar** list) const { g_strfreev(list); }
-};
-
-std::shared_ptr<GProxyResolver> Hold(GProxyResolver* resolver)
-{
-    if (!resolver)
-        return nullptr;
-    g_object_ref(resolver);
-    return std::shared_ptr<GProxyResolver>(resolver, [](GProxyResolver* r) { g_object_unref(r); });
-}
-
-
-}  // namespace
-
-CProxyLookup::CProxyLookup(GProxyResolver* resolver) : resolver(Hold(resolver))
+CProxyLookup::CProxyLookup(std::shared_ptr<const IProxyResolver> resolver) : resolver(std::move(resolver))
 {
 }
 
@@ -32,8 +13,7 @@ std::optional<std::string> CurlProxyText(const std::string& proxy)
     const auto end = proxy.find("://");
     if (end == std::string::npos)
         return std::nullopt;
-    std::string scheme = proxy.substr(0, end);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return g_ascii_tolower(c); });
+    const std::string scheme = ToLowerAscii(proxy.substr(0, end));
     const std::string rest = proxy.substr(end);
     if (scheme == "direct")
         return std::string();
@@ -46,12 +26,9 @@ std::optional<std::string> CurlProxyText(const std::string& proxy)
 
 std::string CProxyLookup::ProxyFor(const std::string& url) const
 {
-    GProxyResolver* active = resolver ? resolver.get() : g_proxy_resolver_get_default();
-    if (!active)
-        return {};
-    const std::unique_ptr<gchar*, StrvFree> proxies(g_proxy_resolver_lookup(active, url.c_str(), nullptr, nullptr));
-    for (gchar** p = proxies.get(); p && *p; ++p) {
-        if (const auto text = CurlProxyText(*p))
+    const std::shared_ptr<const IProxyResolver> active = resolver ? resolver : SystemProxyResolver();
+    for (const std::string& proxy : active->ProxiesFor(url)) {
+        if (const auto text = CurlProxyText(proxy))
             return *text;
     }
     return {};

@@ -7,7 +7,7 @@ namespace velmoor {
 std::vector<std::vector<unsigned char>> CSystemAdapterAddresses::PhysicalAddresses()
 {
     std::vector<std::vector<unsigned char>> addresses;
-    for (const stSystemLink& link : ReadSystemLinks()) {
+    for (const stNetworkAdapter& link : ReadSystemLinks()) {
         if (!link.loopback)
             addresses.push_back(link.address);
     }

@@ -1,8 +1,7 @@
 #include "support/ExtractPackage.h"
 
-#include <sys/stat.h>
-
-#include <glib.h>
+#include "system/Folders.h"
+#include "system/PathSteps.h"
 
 namespace velmoor {
 
@@ -12,14 +11,7 @@ constexpr int kFolderMode = 0755;
 
 bool IsFile(const std::string& path)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return KindOfPath(path, LinkHandling::Follow) == PathKind::File;
 }
 
 bool Abandon(PackageJob& job)
@@ -34,7 +26,7 @@ bool ExtractPackage(const std::string& folder, const std::string& archivePath, P
 {
     if (folder.empty() || archivePath.empty() || !IsFile(archivePath))
         return false;
-    if (!IsFolder(folder) && g_mkdir_with_parents(folder.c_str(), kFolderMode) != 0)
+    if (!CreateFolderTree(folder, kFolderMode))
         return false;
     job.handle = OpenPackage(archivePath);
     job.result = GetLastPackageResult();

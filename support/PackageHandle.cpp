@@ -2,19 +2,15 @@
 
 #include "support/PackagePath.h"
 #include "support/TextCoding.h"
-#include "system/linux/CFileDescriptor.h"
-#include "system/linux/CScopedPath.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "system/Folders.h"
+#include "system/PathSteps.h"
+#include "system/StagedFile.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <chrono>
 #include <cstring>
 
-#include <glib.h>
 #include <unzip.h>
 
 namespace velmoor {
@@ -41,6 +37,11 @@ constexpr unsigned kFolderMode = 0755;
 constexpr unsigned kFileMode = 0644;
 constexpr unsigned kReadOnlyFileMode = 0444;
 constexpr unsigned kExecuteBits = 0111;
+// The Unix mode a Unix host records for an entry: its type bits and the owner's execute bit.
+constexpr std::uint32_t kUnixTypeMask = 0170000;
+constexpr std::uint32_t kUnixRegularFile = 0100000;
+constexpr std::uint32_t kUnixFolder = 0040000;
+constexpr std::uint32_t kUnixOwnerExecute = 0100;
 
 std::int32_t Clamp32(std::uint64_t size)
 {
@@ -74,21 +75,22 @@ std::tm DosLocalTime(const tm_unz& date)
 // A file's type as a Unix host records it; archives from other hosts carry no type there.
 bool IsSpecialUnixType(std::uint32_t mode)
 {
-    const std::uint32_t type = mode & S_IFMT;
-    return type != 0 && type != S_IFREG && type != S_IFDIR;
+    const std::uint32_t type = mode & kUnixTypeMask;
+    return type != 0 && type != kUnixRegularFile && type != kUnixFolder;
 }
 
+// A real folder: a link to one does not count.
 bool IsFolder(const std::string& path)
 {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return KindOfPath(path, LinkHandling::Report) == PathKind::Folder;
 }
 
-// Creates `temporary` beside its final name; the name is unique to this call.
-int CreateTemporary(const std::string& folder, std::string& temporary)
+std::chrono::system_clock::time_point ClockTime(PackageTime time)
 {
-    temporary = folder + ".package-XXXXXX";
-    return ::mkostemp(temporary.data(), O_CLOEXEC);
+    const timespec unixTime = UnixFromPackageTime(time);
+    const auto sinceEpoch = std::chrono::seconds(unixTime.tv_sec) + std::chrono::nanoseconds(unixTime.tv_nsec);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
 }
 
 }  // namespace
@@ -108,9 +110,7 @@ PackageResult PackageHandle::Open(const std::string& archivePath)
 {
     if (m_zip != nullptr)
         return kPackageInUse;
-    char* current = g_get_current_dir();
-    SetBaseFolder(current);
-    g_free(current);
+    SetBaseFolder(CurrentFolder());
     unzFile zip = unzOpen64(archivePath.c_str());
     if (zip == nullptr)
         return kPackageOpenFailed;
@@ -252,7 +252,7 @@ PackageResult PackageHandle::ExtractItem(int index, const std::string& targetNam
 // be a real folder, not a link, so a link planted on the way cannot lead the extraction outside.
 PackageResult PackageHandle::MakeFolders(const std::string& relativeFolder) const
 {
-    if (g_mkdir_with_parents(m_baseFolder.c_str(), kFolderMode) != 0)
+    if (!CreateFolderTree(m_baseFolder, kFolderMode))
         return kPackageOpenFailed;
     std::string path = m_baseFolder;
     std::size_t start = 0;
@@ -261,7 +261,7 @@ PackageResult PackageHandle::MakeFolders(const std::string& relativeFolder) cons
         if (end == std::string::npos)
             end = relativeFolder.size();
         path.append(relativeFolder, start, end - start);
-        if (::mkdir(path.c_str(), kFolderMode) != 0 && errno != EEXIST)
+        if (CreateFolder(path, kFolderMode) == FolderCreation::Failed)
             return kPackageOpenFailed;
         if (!IsFolder(path))
             return kPackageBadArguments;
@@ -287,35 +287,30 @@ PackageResult PackageHandle::ExtractFile(const std::string& relativePath)
     if (IsFolder(target))
         return kPackageOpenFailed;
 
-    std::string temporaryPath;
-    CFileDescriptor file(CreateTemporary(folder, temporaryPath));
-    if (!file.Valid())
+    const std::unique_ptr<IStagedFile> file = CreateStagedFile(folder);
+    if (!file)
         return kPackageOpenFailed;
-    CScopedPath temporary(temporaryPath);
     if (unzOpenCurrentFile(Zip(m_zip)) != UNZ_OK)
         return kPackageCorrupt;
     m_openEntry = m_cachedIndex;
-    if (const PackageResult result = CopyEntry(file.Get(), size); result != kPackageOk)
+    if (const PackageResult result = CopyEntry(*file, size); result != kPackageOk)
         return result;
     const int closed = unzCloseCurrentFile(Zip(m_zip));
     m_openEntry = -1;
     if (closed != UNZ_OK)
         return kPackageInflateFailed;  // the bytes do not match the entry's checksum
 
-    const timespec times[2] = {UnixFromPackageTime(m_cachedItem.accessTime),
-                               UnixFromPackageTime(m_cachedItem.writeTime)};
-    if (::fchmod(file.Get(), FileMode()) != 0 || ::futimens(file.Get(), times) != 0 || ::fsync(file.Get()) != 0
-        || !file.Close())
+    const stFileTimes times = {ClockTime(m_cachedItem.accessTime), ClockTime(m_cachedItem.writeTime)};
+    if (!file->Finish(times, FileMode()))
         return kPackageWriteFailed;
-    if (::rename(temporary.Path().c_str(), target.c_str()) != 0)
+    if (!file->Place(target))
         return kPackageOpenFailed;
-    temporary.Release();
     m_extractedBytes += size;
     return kPackageOk;
 }
 
-// Copies the open entry to `fd`; it must inflate to exactly the size its header declares.
-PackageResult PackageHandle::CopyEntry(int fd, std::uint64_t expectedBytes)
+// Copies the open entry to `file`; it must inflate to exactly the size its header declares.
+PackageResult PackageHandle::CopyEntry(IStagedFile& file, std::uint64_t expectedBytes)
 {
     if (m_buffer.empty())
         m_buffer.resize(kReadBufferSize);
@@ -329,7 +324,7 @@ PackageResult PackageHandle::CopyEntry(int fd, std::uint64_t expectedBytes)
         copied += static_cast<std::uint64_t>(got);
         if (copied > expectedBytes)
             return kPackageInflateFailed;
-        if (!CFileDescriptor::WriteAll(fd, std::string_view(m_buffer.data(), static_cast<std::size_t>(got))))
+        if (!file.Write(std::string_view(m_buffer.data(), static_cast<std::size_t>(got))))
             return kPackageWriteFailed;
     }
     return copied == expectedBytes ? kPackageOk : kPackageInflateFailed;
@@ -339,7 +334,7 @@ PackageResult PackageHandle::CopyEntry(int fd, std::uint64_t expectedBytes)
 unsigned PackageHandle::FileMode() const
 {
     unsigned mode = (m_cachedItem.attributes & kFileAttributeReadOnly) != 0 ? kReadOnlyFileMode : kFileMode;
-    if ((m_cachedFacts.unixMode & S_IXUSR) != 0)
+    if ((m_cachedFacts.unixMode & kUnixOwnerExecute) != 0)
         mode |= kExecuteBits;
     return mode;
 }

@@ -9,6 +9,8 @@
 
 namespace velmoor {
 
+class IStagedFile;
+
 // The reading side of a zip package: one archive opened for reading, the folder its entries
 // are extracted into, and the entry last described. Extraction never writes outside that
 // folder: names that climb out, absolute names, links and paths through links that lead
@@ -63,7 +65,7 @@ private:
     void CloseEntry();
     PackageResult MakeFolders(const std::string& relativeFolder) const;
     PackageResult ExtractFile(const std::string& relativePath);
-    PackageResult CopyEntry(int fd, std::uint64_t expectedBytes);
+    PackageResult CopyEntry(IStagedFile& file, std::uint64_t expectedBytes);
     unsigned FileMode() const;
 
     void* m_zip = nullptr;  // the minizip reader

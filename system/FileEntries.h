@@ -3,15 +3,8 @@
 
 namespace velmoor {
 
-// Single entries of the file system, in the program's UTF-8 paths: folders made one at a time,
-// files and links removed without following links, paths resolved.
-
-// Creates the folder `path`, whose parent must exist, with `permissions` (POSIX mode bits;
-// systems without them ignore them). False when it cannot be made, also when something is there.
-bool CreateFolder(const std::string& path, unsigned permissions);
-
-// True when `path` is a folder itself, not a symbolic link to one.
-bool IsRealFolder(const std::string& path);
+// Single entries of the file system, in the program's UTF-8 paths (folders are made one at a
+// time by PathSteps): files and links removed without following links, paths resolved.
 
 // Removes the folder `path` when it is empty; false when it is not, or is no folder.
 bool RemoveEmptyFolder(const std::string& path);

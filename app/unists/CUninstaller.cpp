@@ -5,6 +5,7 @@
 #include "support/FileUtils.h"
 #include "support/FolderContents.h"
 #include "system/FileEntries.h"
+#include "system/PathSteps.h"
 
 namespace velmoor {
 
@@ -100,7 +101,7 @@ bool CUninstaller::RemoveListFolder(const std::string& path) const
     const std::string own = m_installFolder + "/" + kUninstallListFolderName;
     if (!SameFolder(path, own))
         return false;
-    return IsRealFolder(own) && RemoveFolderTree(own);
+    return KindOfPath(own, LinkHandling::Report) == PathKind::Folder && RemoveFolderTree(own);
 }
 
 bool CUninstaller::RemoveMenuFolders(const std::string& name) const

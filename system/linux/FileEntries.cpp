@@ -8,17 +8,6 @@
 
 namespace velmoor {
 
-bool CreateFolder(const std::string& path, unsigned permissions)
-{
-    return !path.empty() && ::mkdir(path.c_str(), static_cast<mode_t>(permissions)) == 0;
-}
-
-bool IsRealFolder(const std::string& path)
-{
-    struct stat info {};
-    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool RemoveEmptyFolder(const std::string& path)
 {
     return !path.empty() && ::rmdir(path.c_str()) == 0;

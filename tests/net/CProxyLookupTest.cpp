@@ -4,10 +4,10 @@
 
 #include "LocalHttpServer.h"
 
-#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace velmoor {
 namespace {
@@ -32,34 +32,43 @@ TEST(CurlProxyText, SpellsEachKindOfProxyForLibcurl)
         EXPECT_EQ(CurlProxyText(proxy), curl) << proxy;
 }
 
-// A resolver that sends everything but the ignored hosts through `proxy`.
-std::shared_ptr<GProxyResolver> FixedResolver(const std::string& proxy)
+// A resolver with the same answer for every address.
+class FixedResolver : public IProxyResolver {
+public:
+    explicit FixedResolver(std::vector<std::string> proxies) : proxies(std::move(proxies)) {}
+    std::vector<std::string> ProxiesFor(const std::string&) const override { return proxies; }
+
+private:
+    std::vector<std::string> proxies;
+};
+
+CProxyLookup Answering(std::vector<std::string> proxies)
 {
-    const gchar* ignored[] = {"localhost", nullptr};
-    return std::shared_ptr<GProxyResolver>(g_simple_proxy_resolver_new(proxy.c_str(), const_cast<gchar**>(ignored)),
-                                           [](GProxyResolver* r) { g_object_unref(r); });
+    return CProxyLookup(std::make_shared<FixedResolver>(std::move(proxies)));
 }
 
-TEST(CProxyLookup, AnswersWhatTheResolverSays)
+TEST(CProxyLookup, TakesTheFirstAnswerLibcurlCanUse)
 {
-    const auto resolver = FixedResolver("socks5://proxy.lan:1080");
-    const CProxyLookup lookup(resolver.get());
-    EXPECT_EQ(lookup.ProxyFor("http://log.example.invalid/receive"), "socks5h://proxy.lan:1080");
-    EXPECT_EQ(lookup.ProxyFor("https://localhost/"), "");
-}
-
-TEST(CProxyLookup, AResolverWithNothingUsableMeansDirect)
-{
-    const auto resolver = FixedResolver("ftp://proxy.lan:21");
-    EXPECT_EQ(CProxyLookup(resolver.get()).ProxyFor("http://log.example.invalid/"), "");
+    const struct {
+        const char* what;
+        std::vector<std::string> answers;
+        std::string proxy;
+    } cases[] = {
+        {"one proxy", {"socks5://proxy.lan:1080"}, "socks5h://proxy.lan:1080"},
+        {"unusable kinds passed over", {"ftp://proxy.lan:21", "http://proxy.lan:3128"}, "http://proxy.lan:3128"},
+        {"direct before a proxy", {"direct://", "http://proxy.lan:3128"}, ""},
+        {"nothing usable means direct", {"ftp://proxy.lan:21"}, ""},
+        {"a failed lookup means direct", {}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Answering(c.answers).ProxyFor("http://log.example.invalid/receive"), c.proxy) << c.what;
 }
 
 TEST(CHttpClientProxy, SendsTheRequestThroughTheResolversProxy)
 {
     LocalHttpServer proxy([](const std::string&) { return LocalHttpServer::Response("200 OK", "via proxy"); });
-    const auto resolver = FixedResolver(proxy.Origin());
     CHttpClient client(CHttpClient::kDefaultConnectTimeout, CHttpClient::kDefaultTotalTimeout, {},
-                       CProxyLookup(resolver.get()));
+                       Answering({proxy.Origin()}));
     std::string body;
     ASSERT_EQ(client.HttpGet("http://log.example.invalid/receive/vuzazirade?log=a|b", body), 0);
     EXPECT_EQ(body, "via proxy");

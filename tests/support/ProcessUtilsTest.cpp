@@ -60,7 +60,9 @@ public:
     // The program file name the process runs, as this user can read it.
     std::optional<std::string> ExeName() const
     {
-        return ReadProcessNames("/proc/" + std::to_string(pid_)).exeName;
+        std::error_code error;
+        const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", error);
+        return error ? std::nullopt : std::optional<std::string>(exe.filename().string());
     }
     void RemoveProgramFile() const { fs::remove_all(folder_); }
 
@@ -147,84 +149,24 @@ TEST(IsProcessRunning, CountsOnlyTheCurrentUsersProcesses)
     EXPECT_TRUE(IsProcessRunning(name));
 }
 
-struct OwnerCase {
-    const char* what;
-    ProcessNames names;
-    bool expected;
-};
-
-TEST(IsUsersProcessNamed, NeedsTheUsersOwnProcess)
+TEST(IsUsersProcessNamed, NeedsTheUsersOwnProcessOfThatName)
 {
-    constexpr unsigned kUser = 1000;
-    constexpr unsigned kOther = 1001;
-    const OwnerCase cases[] = {
-        {"own process, program file", {"vuvedaredod.exe", "", "", kUser}, true},
-        {"own process, kernel name only", {std::nullopt, "game.exe", "", kUser}, true},
-        {"another user's process, program file", {"vuvedaredod.exe", "", "", kOther}, false},
-        {"another user's process, kernel name only", {std::nullopt, "game.exe", "", kOther}, false},
-        {"owner unreadable", {"vuvedaredod.exe", "", "", std::nullopt}, false},
+    const struct {
+        const char* what;
+        stRunningProcess process;
+        std::string fileName;
+        bool expected;
+    } cases[] = {
+        {"own process", {"vuvedaredod.exe", true}, "vuvedaredod.exe", true},
+        {"own process, other letter case", {"Vuvedaredod.EXE", true}, "vuvedaredod.exe", true},
+        {"another user's process", {"vuvedaredod.exe", false}, "vuvedaredod.exe", false},
+        {"a name containing it", {"myvuvedaredod.exe", true}, "vuvedaredod.exe", false},
+        {"a name it contains", {"vuvedaredod", true}, "vuvedaredod.exe", false},
+        {"a process the system cannot name", {"", true}, "vuvedaredod.exe", false},
+        {"no name asked", {"", true}, "", false},
     };
-    for (const OwnerCase& c : cases) {
-        const std::string fileName = c.names.exeName ? "vuvedaredod.exe" : "game.exe";
-        EXPECT_EQ(IsUsersProcessNamed(c.names, fileName, kUser), c.expected) << c.what;
-    }
-}
-
-struct NamesCase {
-    const char* name;
-    ProcessNames names;
-    std::string fileName;
-    bool expected;
-};
-
-class ProcessNameMatchesTest : public ::testing::TestWithParam<NamesCase> {};
-
-TEST_P(ProcessNameMatchesTest, Decides)
-{
-    EXPECT_EQ(ProcessNameMatches(GetParam().names, GetParam().fileName), GetParam().expected);
-}
-
-// Without a readable exe link (another user's process) the name comes from comm, which the
-// kernel cuts to 15 bytes: "vuvedaredod.exe" is exactly that long.
-INSTANTIATE_TEST_SUITE_P(
-    Sources, ProcessNameMatchesTest,
-    ::testing::Values(
-        NamesCase{"ExeIgnoringCase", {"Vuvedaredod.EXE", "x", "x", std::nullopt}, "vuvedaredod.exe", true},
-        NamesCase{"ExeContainingTheName", {"myvuvedaredod.exe", "", "", std::nullopt}, "vuvedaredod.exe", false},
-        NamesCase{"ExeDecidesOverComm", {"sleep", "game.exe", "game.exe", std::nullopt}, "game.exe", false},
-        NamesCase{"ShortComm", {std::nullopt, "GAME.exe", "", std::nullopt}, "game.exe", true},
-        NamesCase{"ShortCommIsNoPrefix", {std::nullopt, "game.ex", "", std::nullopt}, "game.exe", false},
-        NamesCase{"FullCommConfirmed", {std::nullopt, "vuvedaredod.exe", "vuvedaredod.exe", std::nullopt}, "vuvedaredod.exe", true},
-        NamesCase{"FullCommOfLongerName", {std::nullopt, "vuvedaredod.exe", "vuvedaredod.exe2", std::nullopt}, "vuvedaredod.exe", false},
-        NamesCase{"FullCommUnconfirmed", {std::nullopt, "vuvedaredod.exe", "", std::nullopt}, "vuvedaredod.exe", false},
-        NamesCase{"CutCommConfirmed", {std::nullopt, "vuvedaredod.exe", "vuvedaredod.exe2", std::nullopt}, "vuvedaredod.exe2", true},
-        NamesCase{"NoNames", {std::nullopt, "", "", std::nullopt}, "game.exe", false},
-        NamesCase{"EmptyFileName", {"", "", "", std::nullopt}, "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ProcessList, ListsThisProcessAndFailsWithoutProc)
-{
-    std::vector<int> pids;
-    ASSERT_TRUE(ListProcessIds("/proc", pids));
-    EXPECT_NE(std::find(pids.begin(), pids.end(), static_cast<int>(::getpid())), pids.end());
-
-    char* made = g_dir_make_tmp("velmoor-noproc-XXXXXX", nullptr);
-    ASSERT_NE(made, nullptr);
-    const std::string empty = made;
-    g_free(made);
-    EXPECT_FALSE(ListProcessIds(empty, pids)) << "an unmounted /proc lists nothing";
-    fs::remove(empty);
-    EXPECT_FALSE(ListProcessIds(empty, pids));
-}
-
-TEST(ProcessList, ReadsOwnNames)
-{
-    const ProcessNames names = ReadProcessNames("/proc/self");
-    ASSERT_TRUE(names.exeName.has_value());
-    EXPECT_EQ(*names.exeName, "test_support");
-    EXPECT_EQ(names.comm, "test_support");
-    EXPECT_EQ(names.argv0Name, "test_support");
-    EXPECT_EQ(names.owner, ::getuid());
+    for (const auto& c : cases)
+        EXPECT_EQ(IsUsersProcessNamed(c.process, c.fileName), c.expected) << c.what;
 }
 
 }  // namespace

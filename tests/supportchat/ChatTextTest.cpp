@@ -21,6 +21,9 @@ TEST(ChatText, NarrowStringsBecomeUtf8)
         {"bytes of neither", "a\x80" "b\xFF", "a\uFFFD" "b\uFFFD"},
         {"lead without a trail", "\xD7 x", "\uFFFD x"},
         {"four-byte form cut short", "\x81\x30\x81", "\uFFFD"},
+        {"four-byte form", "\x81\x30\x81\x30", "\u0080"},
+        {"four-byte form beyond Unicode", "\x84\x31\xA5\x30x", "\uFFFDx"},
+        {"forms after a bad byte still decode", "\xD7 \xD7\xC9\x81\x30\x81\x30", "\uFFFD \u54A8\u0080"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NarrowToUtf8(c.in), c.out) << c.what;

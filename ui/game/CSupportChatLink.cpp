@@ -1,7 +1,6 @@
 #include "ui/game/CSupportChatLink.h"
 
-#include <dlfcn.h>
-
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -20,8 +19,9 @@ namespace {
 struct LoadedLibrary {
     std::mutex lock;
     std::string path;                    // empty: the program folder's
-    std::map<std::string, void*> loaded;  // by path; a library is never unloaded
-    std::atomic<void*> current{nullptr};
+    // By path; a library is never unloaded, since the plug-in's threads may still run in it.
+    std::map<std::string, std::unique_ptr<ISharedLibrary>> loaded;
+    std::atomic<const ISharedLibrary*> current{nullptr};
 };
 
 LoadedLibrary& Loaded()
@@ -58,27 +58,27 @@ void CSupportChatLink::SetLibraryPath(const std::string& path)
     std::lock_guard<std::mutex> lock(library.lock);
     library.path = path;
     const auto it = library.loaded.find(path);
-    library.current = it == library.loaded.end() ? nullptr : it->second;
+    library.current = it == library.loaded.end() ? nullptr : it->second.get();
 }
 
-void* CSupportChatLink::Library()
+const ISharedLibrary* CSupportChatLink::Library()
 {
     LoadedLibrary& library = Loaded();
     std::lock_guard<std::mutex> lock(library.lock);
-    const std::string path = library.path.empty() ? GetProgramFolder() + kLibraryName : library.path;
-    void*& handle = library.loaded[path];
-    // Local binding: names as short as "init" must not stand in for other symbols of the
-    // process. A failed load is tried again at the next record (the package may arrive later).
+    const std::string path =
+        library.path.empty() ? GetProgramFolder() + SharedLibraryFileName(kLibraryBaseName) : library.path;
+    std::unique_ptr<ISharedLibrary>& handle = library.loaded[path];
+    // A failed load is tried again at the next record (the package may arrive later).
     if (handle == nullptr)
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    library.current = handle;
-    return handle;
+        handle = OpenSharedLibrary(path, LibraryUnload::Never);
+    library.current = handle.get();
+    return handle.get();
 }
 
-void* CSupportChatLink::Lookup(const char* name)
+LibraryFunction CSupportChatLink::Lookup(const char* name)
 {
-    void* handle = Loaded().current;
-    return handle != nullptr ? dlsym(handle, name) : nullptr;
+    const ISharedLibrary* library = Loaded().current;
+    return library != nullptr ? library->FindFunction(name) : nullptr;
 }
 
 CSupportChatLink::InitResult CSupportChatLink::Init(const VipUserInfo& info)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/WinTypes.h"
+#include "system/SharedLibrary.h"
 #include "ui/game/CCustomerServiceState.h"
 #include "ui/game/VipUserInfo.h"
 
@@ -16,14 +17,15 @@ enum class ServiceState : WPARAM {
     Reregistered = 2,  // it had forgotten the player, who is registered anew: the chat page moved
 };
 
-// The program's side of the customer-service chat plug-in: loads "libSupportChat.so" from the
-// program folder once per process (never unloaded) and calls its exports, looked up by name at
+// The program's side of the customer-service chat plug-in: loads the library "SupportChat"
+// ("libSupportChat.so" on Linux) from the program folder once per process (never unloaded) and calls its exports, looked up by name at
 // every use, so a plug-in replaced by a newer package is used as it stands. Every call that may
 // reach the chat service runs on a worker (each can take the plug-in's 3 s); the record they
 // pass is read-only while they run.
 class CSupportChatLink {
 public:
-    static constexpr const char* kLibraryName = "libSupportChat.so";
+    // The library's name before the system adds its prefix and extension.
+    static constexpr const char* kLibraryBaseName = "SupportChat";
     // The user's message when "setacc" or "ongetlok" cannot be found.
     static constexpr const char* kLookupFailed = "DLL函数寻找失败！";
     // The plug-in's account at the chat service, and the group of this game's players.
@@ -66,8 +68,8 @@ public:
     static void ClearNotifyTarget(const CCustomerServiceState* state);
 
 private:
-    static void* Library();
-    static void* Lookup(const char* name);
+    static const ISharedLibrary* Library();
+    static LibraryFunction Lookup(const char* name);
     static void Notified(const char* link);
     static void ServiceStateChanged(int state);
 };

@@ -2,18 +2,19 @@
 //
 //   supportchat_probe [--once] [--unload] [--uid ID] [--name NAME] [HOST]
 //
-// Loads libSupportChat.so from its own folder, registers a player with the chat service at HOST
+// Loads the plug-in library (libSupportChat.so on Linux) from its own folder, registers a player with the chat service at HOST
 // (default: the built-in site, or VELMOOR_PORTAL), asks for the chat page and prints its
 // address, then prints every notification until standard input ends. --once returns right after
 // the registration, with the plug-in's watcher running; --unload unloads the plug-in first.
 #include "SupportChat.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include "system/FileSystem.h"
+#include "system/SharedLibrary.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -35,12 +36,9 @@ void Notified(const char* link)
 
 std::string ProgramFolder()
 {
-    char path[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return "./";
-    const std::string exe(path, static_cast<size_t>(length));
-    return exe.substr(0, exe.rfind('/') + 1);
+    const std::string exe = velmoor::GetProgramPath();
+    const auto separator = exe.find_last_of("/\\");
+    return separator == std::string::npos ? "./" : exe.substr(0, separator + 1);
 }
 
 // How long a call took, in milliseconds: the plug-in promises to keep every call short.
@@ -54,9 +52,9 @@ auto Timed(long long& ms, Call call)
 }
 
 template <typename Fn>
-Fn Lookup(void* library, const char* name)
+Fn Lookup(const velmoor::ISharedLibrary& library, const char* name)
 {
-    return reinterpret_cast<Fn>(::dlsym(library, name));
+    return velmoor::FindLibraryFunction<Fn>(library, name);
 }
 
 }  // namespace
@@ -78,16 +76,18 @@ int main(int argc, char** argv)
         else
             host = arg;
     }
-    const std::string path = ProgramFolder() + "libSupportChat.so";
-    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string path = ProgramFolder() + velmoor::SharedLibraryFileName("SupportChat");
+    std::string error;
+    std::unique_ptr<velmoor::ISharedLibrary> library =
+        velmoor::OpenSharedLibrary(path, velmoor::LibraryUnload::WithHolder, &error);
     if (!library) {
-        std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), ::dlerror());
+        std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), error.c_str());
         return 2;
     }
-    const auto init = Lookup<SupportChatInitFn>(library, "init");
-    const auto onGetLink = Lookup<SupportChatOnGetLinkFn>(library, "ongetlok");
-    const auto setAccount = Lookup<SupportChatSetAccountFn>(library, "setacc");
-    const auto setLink = Lookup<SupportChatSetLinkFn>(library, "setlnk");
+    const auto init = Lookup<SupportChatInitFn>(*library, "init");
+    const auto onGetLink = Lookup<SupportChatOnGetLinkFn>(*library, "ongetlok");
+    const auto setAccount = Lookup<SupportChatSetAccountFn>(*library, "setacc");
+    const auto setLink = Lookup<SupportChatSetLinkFn>(*library, "setlnk");
     if (!init || !onGetLink || !setAccount || !setLink) {
         std::fprintf(stderr, "an export is missing\n");
         return 2;
@@ -117,8 +117,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (once) {
         if (unload) {
-            ::dlclose(library);
-            const bool gone = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD) == nullptr;
+            library.reset();
+            const bool gone = !velmoor::IsSharedLibraryLoaded(path);
             std::printf("unloaded: %d\n", gone ? 1 : 0);
             std::fflush(stdout);
             std::this_thread::sleep_for(kLingerAfterUnload);

@@ -3,10 +3,8 @@
 #include "support/PercentEncode.h"
 #include "support/PortalAddress.h"
 #include "support/TextCoding.h"
+#include "system/ChineseCodePage.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 namespace velmoor::chat {
@@ -16,56 +14,74 @@ namespace {
 constexpr size_t kMaxLink = 2048;
 constexpr size_t kMaxToken = 64;
 constexpr size_t kMaxCounterDigits = 15;
-// GB18030 decodes every GBK sequence and is what glibc's iconv offers for the code page.
-constexpr const char* kNarrowCodePage = "GB18030";
+constexpr unsigned char kLeadLow = 0x81, kLeadHigh = 0xFE, kDigitLow = 0x30, kDigitHigh = 0x39;
+constexpr unsigned char kTrailLow = 0x40, kTrailHigh = 0xFE, kNeverTrail = 0x7F;
+constexpr unsigned char kFirstNonAscii = 0x80;
+constexpr size_t kTwoByteForm = 2, kFourByteForm = 4;
 
 bool InRange(std::string_view text, size_t i, unsigned char low, unsigned char high)
 {
     return i < text.size() && static_cast<unsigned char>(text[i]) >= low && static_cast<unsigned char>(text[i]) <= high;
 }
 
-// How many bytes one U+FFFD stands for where the converter stopped: the longest start of a
-// GB18030 form there (a two-byte form is a lead and a trail; a four-byte one alternates leads
-// and digits), at least the one byte.
+bool IsTrail(std::string_view text, size_t i)
+{
+    return InRange(text, i, kTrailLow, kTrailHigh) && static_cast<unsigned char>(text[i]) != kNeverTrail;
+}
+
+// The length of the complete multi-byte form `text` starts with (a lead and a trail, or a lead,
+// a digit, a lead and a digit); 0 when there is none.
+size_t NarrowFormLength(std::string_view text)
+{
+    if (!InRange(text, 0, kLeadLow, kLeadHigh))
+        return 0;
+    if (IsTrail(text, 1))
+        return kTwoByteForm;
+    const bool fourByteForm =
+        InRange(text, 1, kDigitLow, kDigitHigh) && InRange(text, 2, kLeadLow, kLeadHigh) && InRange(text, 3, kDigitLow, kDigitHigh);
+    return fourByteForm ? kFourByteForm : 0;
+}
+
+// How many bytes one U+FFFD stands for where decoding failed: the longest start of a GB18030
+// form there (a two-byte form is a lead and a trail; a four-byte one alternates leads and
+// digits), at least the one byte.
 size_t IllFormedNarrowLength(std::string_view text)
 {
-    constexpr unsigned char kLeadLow = 0x81, kLeadHigh = 0xFE, kDigitLow = 0x30, kDigitHigh = 0x39;
-    constexpr unsigned char kTrailLow = 0x40, kTrailHigh = 0xFE, kNeverTrail = 0x7F;
     if (!InRange(text, 0, kLeadLow, kLeadHigh))
         return 1;
     if (!InRange(text, 1, kDigitLow, kDigitHigh))
-        return (InRange(text, 1, kTrailLow, kTrailHigh) && static_cast<unsigned char>(text[1]) != kNeverTrail) ? 2 : 1;
+        return IsTrail(text, 1) ? 2 : 1;
     if (!InRange(text, 2, kLeadLow, kLeadHigh))
         return 2;
     return InRange(text, 3, kDigitLow, kDigitHigh) ? 4 : 3;
 }
 
-// Converts what iconv can and replaces what it cannot as the program's UTF-8 decoding does.
+// Decodes the text at once when the system can; otherwise form by form, each form it cannot
+// decode (and each byte that starts none) replaced as the program's UTF-8 decoding does.
 std::string GbkToUtf8(std::string_view text)
 {
-    iconv_t cd = iconv_open("UTF-8", kNarrowCodePage);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return RepairUtf8(text);  // no GBK converter: at least nothing ill-formed goes on
+    if (std::optional<std::string> whole = DecodeChineseCodePage(text))
+        return *whole;
     std::string out;
-    std::string in(text);
-    char* inPtr = in.data();
-    size_t inLeft = in.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<size_t>(outPtr - buffer));
-        if (rc != static_cast<size_t>(-1) || errno == E2BIG)
+    size_t i = 0;
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        if (static_cast<unsigned char>(rest[0]) < kFirstNonAscii) {
+            out += rest[0];  // the code page's single bytes are ASCII's
+            ++i;
             continue;
-        // An invalid or cut-off sequence: one replacement for it, then go on after it.
+        }
+        const size_t form = NarrowFormLength(rest);
+        if (form > 0) {
+            if (const std::optional<std::string> decoded = DecodeChineseCodePage(rest.substr(0, form))) {
+                out += *decoded;
+                i += form;
+                continue;
+            }
+        }
         AppendUtf8(out, kReplacementCharacter);
-        const size_t skipped = IllFormedNarrowLength(std::string_view(inPtr, inLeft));
-        inPtr += skipped;
-        inLeft -= skipped;
+        i += IllFormedNarrowLength(rest);
     }
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    iconv_close(cd);
     return out;
 }
 
