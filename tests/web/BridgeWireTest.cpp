@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "RecordingCallbacks.h"
-#include "platform/headless/CHeadlessPlatform.h"
 #include "support/TextCoding.h"
+#include "tests/fake/CFakePlatform.h"
 #include "web/CWebHost.h"
 
 namespace velmoor::test {
@@ -30,7 +30,7 @@ class BridgeWire : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         ASSERT_TRUE(window.Create());
         ASSERT_TRUE(web.Create(window, {0, 0, 200, 100}, kControlId, nullptr));
         page = platform->WebView(kControlId);
@@ -51,11 +51,11 @@ protected:
         return std::to_string(request.args[0].Type()) + ":" + request.args[0].ToString();
     }
 
-    CHeadlessPlatform* platform = nullptr;
+    CFakePlatform* platform = nullptr;
     PageWindow window;
     RecordingCallbacks callbacks;
     CWebHost web{false, &callbacks};
-    CHeadlessWebView* page = nullptr;
+    CFakeWebView* page = nullptr;
 };
 
 TEST_F(BridgeWire, MethodNamesInAnyCaseUnknownOnesMissing)
@@ -236,7 +236,7 @@ TEST_F(BridgeWire, WindowsWithoutABridgeAnswerNothing)
 {
     CWebHost bare(true, nullptr);
     ASSERT_TRUE(bare.Create(window, {0, 0, 200, 100}, kControlId + 1, nullptr));
-    CHeadlessWebView* gamePage = platform->WebView(kControlId + 1);
+    CFakeWebView* gamePage = platform->WebView(kControlId + 1);
     ASSERT_NE(gamePage, nullptr);
     EXPECT_FALSE(gamePage->ScriptCallValues(u"WD_JAPI", {ScriptValue::MakeString(u"getApiVersion")}));
     EXPECT_EQ(bare.Browser().AnswerExternal(bridge::kLookup, bridge::EncodeLookup(u"WD_JAPI")), "0");
