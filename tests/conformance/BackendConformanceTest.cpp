@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,12 @@ struct Backend {
     const char* name;
     BackendFactory make;
 };
+
+// The test's listing names the backend, not the factory's bytes.
+void PrintTo(const Backend& backend, std::ostream* out)
+{
+    *out << backend.name;
+}
 
 class BackendConformance : public ::testing::TestWithParam<Backend> {
 protected:
