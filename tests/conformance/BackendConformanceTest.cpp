@@ -31,6 +31,8 @@ constexpr UINT kLaterTimer = 2;
 // after its kill would fire before it.
 constexpr UINT kLaterTimerPeriods = 5;
 constexpr RECT kWindowRect{40, 50, 360, 290};
+// Creation's own messages: create, size, move.
+constexpr std::size_t kCreationMessages = 3;
 
 // A window that writes down the messages the framework promises about, in order.
 class RecordingWnd : public CWnd {
@@ -130,7 +132,7 @@ TEST_P(BackendConformance, WindowMessagesArriveInOrder)
         // What the window system reports of a window's later moves and sizes is its own matter.
         std::vector<std::string> log;
         for (std::size_t i = 0; i < wnd.log.size(); ++i) {
-            if (i < 3 || (wnd.log[i] != "size" && wnd.log[i] != "move"))
+            if (i < kCreationMessages || (wnd.log[i] != "size" && wnd.log[i] != "move"))
                 log.push_back(wnd.log[i]);
         }
         EXPECT_EQ(log, c.log) << c.name;
