@@ -6,7 +6,7 @@
 
 #include <cairo.h>
 
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 #include "ui/game/CVavedGame.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct GameFixture {
 
     GameFixture()
     {
-        velmoor::CHeadlessPlatform::InstallNew().SetScreenSize({1920, 1080});
+        velmoor::CFakePlatform::InstallNew().SetScreenSize({1920, 1080});
         game.Create({&gameUrl, &serverName, &payUrl, &hotKeyName, &maximisedGame, velmoor::kNoWindow, {}});
         const velmoor::SIZE size = game.ClientSize();
         surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);

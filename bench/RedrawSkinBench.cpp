@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 #include "ui/launcher/CMainWnd.h"
 
 namespace {
 
 void RedrawSkin(benchmark::State& state)
 {
-    velmoor::CHeadlessPlatform::InstallNew();
+    velmoor::CFakePlatform::InstallNew();
     const auto folder = std::filesystem::temp_directory_path() / "velmoor-bench";
     std::filesystem::create_directories(folder);
     setenv("VELMOOR_PORTAL", "http://127.0.0.1:9", 1);

@@ -42,8 +42,9 @@ struct WindowParams {
 };
 
 // The backend: everything the program takes from the window system. One instance per process,
-// installed at start (the GTK backend in the program, the headless one in tests). The shared
-// part here owns the window table and the posted-message queue; backends add the rest.
+// installed at start (GTK in the program, the null one where there is no display, the fake in
+// tests). The shared part here owns the window table and the posted-message queue; backends add
+// the rest.
 class CPlatform {
 public:
     CPlatform();

@@ -7,7 +7,7 @@
 #include "app/CKestrel.h"
 #include "platform/StartupTrace.h"
 #include "platform/gtk/CGtkPlatform.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "platform/null/CNullPlatform.h"
 #include "support/CPngPreload.h"
 #include "system/CTerminationDeferral.h"
 #include "ui/launcher/CMainWnd.h"
@@ -26,8 +26,9 @@ int main(int argc, char** argv)
         velmoor::TraceStartup("toolkit");
     } else {
         // An installation needs no window: it goes on without a display, and only a run that
-        // would show the launcher ends here.
-        velmoor::CHeadlessPlatform::InstallNew();
+        // would show the launcher ends here. The exit still shuts a backend down and waits for
+        // its workers, so one without a window system stands in.
+        velmoor::CNullPlatform::InstallNew();
         app.HasDisplay = false;
     }
     const std::vector<std::string> args(argv, argv + argc);

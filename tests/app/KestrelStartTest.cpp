@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/CKestrel.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -37,7 +37,7 @@ TEST(KestrelStart, AStartTheRunningProgramTookEndsWithCodeZeroAndNoWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.size());
-        CHeadlessPlatform::InstallNew();
+        CFakePlatform::InstallNew();
         std::vector<std::string> steps;
         CKestrel app;
         app.Sleep = [&](std::uint32_t ms) { steps.push_back("sleep " + std::to_string(ms)); };

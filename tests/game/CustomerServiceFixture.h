@@ -169,7 +169,7 @@ protected:
         return PumpUntil([&] { return !game->IsAskingForLink(); });
     }
 
-    CHeadlessWebView* NoticeView() const { return platform->WebView(CVipmsgWnd::kBrowserId); }
+    CFakeWebView* NoticeView() const { return platform->WebView(CVipmsgWnd::kBrowserId); }
 
     std::size_t Heartbeats() const
     {

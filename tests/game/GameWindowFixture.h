@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppMessages.h"
-#include "platform/headless/CHeadlessPlatform.h"
-#include "platform/headless/CHeadlessWebView.h"
+#include "tests/fake/CFakePlatform.h"
+#include "tests/fake/CFakeWebView.h"
 #include "ui/game/CPayWnd.h"
 #include "ui/game/CVavedGame.h"
 
@@ -34,7 +34,7 @@ class GameWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         platform->SetMonitors({{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}});
         ASSERT_TRUE(launcher.Create());
     }
@@ -79,8 +79,8 @@ protected:
         Down(In(e));
         Up(In(e));
     }
-    CHeadlessWindow& Native() const { return *CHeadlessPlatform::NativeOf(*game); }
-    CHeadlessWebView* GameView() const { return platform->WebView(CVavedGame::kBrowserId); }
+    CFakeWindow& Native() const { return *CFakePlatform::NativeOf(*game); }
+    CFakeWebView* GameView() const { return platform->WebView(CVavedGame::kBrowserId); }
     RECT Bounds() const
     {
         RECT r{};
@@ -89,7 +89,7 @@ protected:
     }
 
 public:
-    CHeadlessPlatform* platform = nullptr;
+    CFakePlatform* platform = nullptr;
     FakeLauncher launcher;
     std::string gameUrl = "http://127.0.0.1:9/game/play/?sid=4";
     std::string serverName = "S4";

@@ -21,7 +21,7 @@ TEST_F(GameWindow, OpensOnThePrimaryMonitorWithTheGameBelowTheTitleBar)
     EXPECT_EQ(g_pGameWnd, game.get());
     EXPECT_EQ(Native().MinTrackSize().cx, 1050);
     EXPECT_EQ(Native().MinTrackSize().cy, 700);
-    CHeadlessWebView* view = GameView();
+    CFakeWebView* view = GameView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Bounds().left, 2);
     EXPECT_EQ(view->Bounds().top, 40);
@@ -366,7 +366,7 @@ TEST_F(GameWindow, DragsAndResizesOnlyWhileNotMaximised)
 TEST_F(GameWindow, KeysAndGameLinks)
 {
     Open();
-    CHeadlessWebView* view = GameView();
+    CFakeWebView* view = GameView();
     EXPECT_TRUE(platform->DispatchInput({game->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0})) << "Escape is swallowed";
     view->FireLoad("http://127.0.0.1:9/elsewhere/");
     gameUrl = "http://127.0.0.1:9/game/play/?sid=7";

@@ -32,7 +32,7 @@ TEST_F(PayPanel, ShowsItselfOverTheGameOnceItsPageHasLoadedAndClosesOnRequest)
     EXPECT_EQ(r.top, 111 + 40);
     EXPECT_EQ(RectWidth(r), 238);
     EXPECT_EQ(RectHeight(r), 270);
-    CHeadlessWebView* view = platform->WebView(CPayWnd::kBrowserId);
+    CFakeWebView* view = platform->WebView(CPayWnd::kBrowserId);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Navigations().front(), payUrl);
     EXPECT_TRUE(view->Silent());

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AppMessages.h"
-#include "platform/headless/CHeadlessPlatform.h"
-#include "platform/headless/CHeadlessWebView.h"
 #include "support/CSkinImage.h"
+#include "tests/fake/CFakePlatform.h"
+#include "tests/fake/CFakeWebView.h"
 #include "ui/game/CVipmsgWnd.h"
 
 namespace velmoor::test {
@@ -38,7 +38,7 @@ class VipmsgWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         ASSERT_TRUE(launcher.CreateEx(0, "launcher", WS_POPUP, {0, 0, 10, 10}, kNoWindow, 0));
         platform->SetMainWindow(launcher.GetSafeHwnd());
         ASSERT_TRUE(game.Create(kGameRect));
@@ -50,8 +50,8 @@ protected:
         notice = std::make_unique<CVipmsgWnd>(game, pageUrl, showWhenLoaded);
         return *notice;
     }
-    CHeadlessWebView* View() const { return platform->WebView(CVipmsgWnd::kBrowserId); }
-    CHeadlessWindow& Native() const { return *CHeadlessPlatform::NativeOf(*notice); }
+    CFakeWebView* View() const { return platform->WebView(CVipmsgWnd::kBrowserId); }
+    CFakeWindow& Native() const { return *CFakePlatform::NativeOf(*notice); }
     // Closing requests arrive posted, as the game window gets them.
     int ClosedMessages()
     {
@@ -61,7 +61,7 @@ protected:
 
     static constexpr RECT kGameRect{310, 111, 310 + 1300, 111 + 820};
     static constexpr const char* kPageUrl = "http://127.0.0.1:9/cs/chat?uid=7";
-    CHeadlessPlatform* platform = nullptr;
+    CFakePlatform* platform = nullptr;
     CWnd launcher;
     FakeGame game;
     std::unique_ptr<CVipmsgWnd> notice;
@@ -96,7 +96,7 @@ TEST_F(VipmsgWindow, OpensHiddenCentredOnItsOwnerWithThePageBelowTheTitleBar)
     EXPECT_EQ(notice->GetOwner(), game.GetSafeHwnd()) << "stays above the game window";
     EXPECT_NE(notice->GetExStyle() & WS_EX_TOOLWINDOW, 0u) << "no task-bar entry";
     EXPECT_EQ(notice->Header(), kConnecting);
-    CHeadlessWebView* view = View();
+    CFakeWebView* view = View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(notice->Page(), view);
     EXPECT_EQ(view->Bounds().left, 0);
@@ -259,7 +259,7 @@ TEST_F(VipmsgWindow, PageUpdatesTheHeaderAndRepaints)
     Open();
     int offline = 0;
     notice->SetOnOffline([&] { ++offline; });
-    CHeadlessWebView* view = View();
+    CFakeWebView* view = View();
     ASSERT_NE(view, nullptr);
     struct Step {
         const char* argument;
@@ -287,13 +287,13 @@ TEST_F(VipmsgWindow, EveryWayOfClosingOnlyAsksTheGameWindow)
 {
     struct Way {
         const char* what;
-        std::function<void(CVipmsgWnd&, CHeadlessWebView&)> close;
+        std::function<void(CVipmsgWnd&, CFakeWebView&)> close;
     };
     const Way ways[] = {
-        {"API_close", [](CVipmsgWnd&, CHeadlessWebView& v) { EXPECT_TRUE(v.ScriptCall("API_close", {})); }},
-        {"the page closes itself", [](CVipmsgWnd&, CHeadlessWebView& v) { v.FireWindowClosing(); }},
+        {"API_close", [](CVipmsgWnd&, CFakeWebView& v) { EXPECT_TRUE(v.ScriptCall("API_close", {})); }},
+        {"the page closes itself", [](CVipmsgWnd&, CFakeWebView& v) { v.FireWindowClosing(); }},
         {"the close button",
-         [this](CVipmsgWnd& w, CHeadlessWebView&) {
+         [this](CVipmsgWnd& w, CFakeWebView&) {
              platform->DispatchPointer({w.GetSafeHwnd(), WM_LBUTTONUP, 0, MakeLParam(800, 10)});
          }},
     };
@@ -312,7 +312,7 @@ TEST_F(VipmsgWindow, EveryWayOfClosingOnlyAsksTheGameWindow)
 TEST_F(VipmsgWindow, NewWindowsGoToTheDefaultBrowser)
 {
     Open();
-    CHeadlessWebView* view = View();
+    CFakeWebView* view = View();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->FireNewWindow3("https://orvel.example/faq"));
     EXPECT_TRUE(view->FireNewWindow3("file:///etc/passwd")) << "cancelled, and not opened either";
@@ -437,7 +437,7 @@ TEST_F(VipmsgWindow, KeysReachThePageOrAreKeptFromIt)
         {"a drag with Ctrl and Shift", WM_MOUSEMOVE, 13, false, true},
     };
     Open();
-    CHeadlessWebView* view = View();
+    CFakeWebView* view = View();
     ASSERT_NE(view, nullptr);
     for (const Case& c : cases) {
         const std::size_t offeredBefore = view->OfferedKeys().size();

@@ -29,7 +29,7 @@ protected:
     bool GameOpened() const { return launcher->GameWindow != nullptr && !launcher->IsWindowVisible(); }
     std::filesystem::path Marker() const { return folder / "data" / "Rovevar" / "data.dat"; }
 
-    CHeadlessWebView* view = nullptr;
+    CFakeWebView* view = nullptr;
 };
 
 TEST_F(AccessDialog, OpensTheAccessPageHiddenAndSilent)
@@ -256,7 +256,7 @@ TEST_F(AccessDialog, ShutDownTearsTheBrowserDown)
 
 TEST(AccessDialogCreation, WithoutABrowserThereIsNoAccessDialog)
 {
-    CHeadlessPlatform& platform = CHeadlessPlatform::InstallNew();
+    CFakePlatform& platform = CFakePlatform::InstallNew();
     platform.FailNextWebView();
     const auto folder = std::filesystem::temp_directory_path() / ("velmoor-nobrowser-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

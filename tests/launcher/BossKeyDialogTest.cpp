@@ -196,16 +196,16 @@ TEST_F(BossKeyDialog, CloseBoxActsOnlyWhenHoveredAndNeverChangesTheKey)
 {
     struct Case {
         const char* name;
-        std::function<void(CHeadlessPlatform&, CBosskey&)> close;
+        std::function<void(CFakePlatform&, CBosskey&)> close;
     };
     const Case cases[] = {
-        {"close box", [](CHeadlessPlatform& p, CBosskey& d) {
+        {"close box", [](CFakePlatform& p, CBosskey& d) {
              p.MouseMove(d, d.CloseRect().left + 5, 5);
              p.LButtonUp(d, d.CloseRect().left + 5, 5);
          }},
-        {"close request", [](CHeadlessPlatform& p, CBosskey& d) { p.RequestClose(d); }},
-        {"Alt+F4", [](CHeadlessPlatform& p, CBosskey& d) { p.KeyDown(d, VK_F4, true); }},
-        {"Escape", [](CHeadlessPlatform& p, CBosskey& d) { p.KeyDown(d, VK_ESCAPE); }},
+        {"close request", [](CFakePlatform& p, CBosskey& d) { p.RequestClose(d); }},
+        {"Alt+F4", [](CFakePlatform& p, CBosskey& d) { p.KeyDown(d, VK_F4, true); }},
+        {"Escape", [](CFakePlatform& p, CBosskey& d) { p.KeyDown(d, VK_ESCAPE); }},
     };
     Open();
     for (const Case& c : cases) {
@@ -243,7 +243,7 @@ TEST_F(BossKeyDialog, HoverDragAndPlaceOverTheGameWindow)
             EXPECT_EQ(d.CloseHover(), 0);
             platform->MouseMove(d, 20, 140);
             EXPECT_EQ(d.OkHover() + d.CloseHover(), 0);
-            CHeadlessWindow& native = *CHeadlessPlatform::NativeOf(d);
+            CFakeWindow& native = *CFakePlatform::NativeOf(d);
             platform->LButtonDown(d, 20, 20);
             EXPECT_EQ(native.MoveDrags(), 1);
             platform->LButtonDown(d, 150, 80);  // the field
@@ -364,12 +364,12 @@ TEST_F(BossKeyDialog, TheGameWindowsButtonOpensItOverTheGame)
     platform->ScriptModal([&](CWnd& wnd) {
         auto& dialog = dynamic_cast<CBosskey&>(wnd);
         owner = dialog.GetOwner();
-        toolTipOverDialog = CHeadlessPlatform::NativeOf(game)->ToolTipVisible();
+        toolTipOverDialog = CFakePlatform::NativeOf(game)->ToolTipVisible();
         Type(dialog, 'B', MOD_CONTROL | MOD_SHIFT);
         PressOk(dialog);
     });
     platform->MouseMove(game, at.x, at.y);
-    ASSERT_TRUE(CHeadlessPlatform::NativeOf(game)->ToolTipVisible()) << "the button names the key";
+    ASSERT_TRUE(CFakePlatform::NativeOf(game)->ToolTipVisible()) << "the button names the key";
     platform->LButtonDown(game, at.x, at.y);
     platform->LButtonUp(game, at.x, at.y);
 
@@ -379,7 +379,7 @@ TEST_F(BossKeyDialog, TheGameWindowsButtonOpensItOverTheGame)
     platform->MouseMove(game, at.x + 1, at.y);
     platform->MouseMove(game, 5, 300);
     platform->MouseMove(game, at.x, at.y);
-    EXPECT_EQ(CHeadlessPlatform::NativeOf(game)->ToolTipText(), "Ctrl + Shift + B") << "and names the new key next time";
+    EXPECT_EQ(CFakePlatform::NativeOf(game)->ToolTipText(), "Ctrl + Shift + B") << "and names the new key next time";
 }
 
 }  // namespace

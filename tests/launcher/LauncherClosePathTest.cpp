@@ -39,7 +39,7 @@ TEST_F(LauncherClosePath, ObeysCloseTypeAndTheExitRequest)
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.what);
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         WriteSettings("[tavu]\nstart=1\nCloseType=" + std::to_string(c.closeType) + "\n");
         Open();
         platform->ScriptAnswer(c.answer);

@@ -7,18 +7,18 @@
 #include <gtest/gtest.h>
 
 #include "app/CIniFile.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 #include "ui/launcher/CMainWnd.h"
 
 namespace velmoor::test {
 
-// A launcher on the headless backend, with its settings file in a fresh folder of its own.
+// A launcher on the fake backend, with its settings file in a fresh folder of its own.
 // Reports go to a closed loopback port, so nothing leaves the machine and nothing waits.
 class LauncherFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         folder = std::filesystem::temp_directory_path() /
                  ("velmoor-launcher-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter));
         std::filesystem::remove_all(folder);
@@ -64,9 +64,9 @@ protected:
     // True once the launcher's window is gone (it deleted itself).
     bool Closed() const { return g_pMainWnd != launcher || launcher == nullptr; }
 
-    CHeadlessWindow& Native() { return *CHeadlessPlatform::NativeOf(*launcher); }
+    CFakeWindow& Native() { return *CFakePlatform::NativeOf(*launcher); }
 
-    CHeadlessPlatform* platform = nullptr;
+    CFakePlatform* platform = nullptr;
     CMainWnd* launcher = nullptr;
     std::filesystem::path folder;
 

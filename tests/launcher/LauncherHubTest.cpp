@@ -3,7 +3,7 @@
 #include "app/AppMessages.h"
 #include "support/NetworkState.h"
 #include "ui/game/CVavedGame.h"
-#include "platform/headless/CHeadlessWebView.h"
+#include "tests/fake/CFakeWebView.h"
 #include "ui/launcher/CWebDlg.h"
 
 namespace velmoor::test {
@@ -164,14 +164,14 @@ protected:
         launcher->SendMsg(WM_GAME_OPEN);
         return *launcher->GameWindow;
     }
-    CHeadlessWebView* GameView() { return platform->WebView(CVavedGame::kBrowserId); }
+    CFakeWebView* GameView() { return platform->WebView(CVavedGame::kBrowserId); }
 };
 
 TEST_F(GameWindowTest, PlaysTheGameAddressWithoutABridge)
 {
     CVavedGame& game = OpenGame();
     EXPECT_EQ(game.GetWindowTitle(), "OrvelVelmoor");
-    CHeadlessWebView* view = GameView();
+    CFakeWebView* view = GameView();
     ASSERT_NE(view, nullptr);
     ASSERT_FALSE(view->Navigations().empty());
     EXPECT_EQ(view->Navigations().front(), "http://127.0.0.1:9/game/play/?sid=4");

@@ -62,7 +62,7 @@ TEST_F(LauncherStartReport, StartReportGoesOutTenSecondsAfterCreationWithTheUser
     };
     for (const StartReportCase& c : cases) {
         SCOPED_TRACE(c.what);
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         const ReportEndpoint endpoint;
         setenv("VELMOOR_PORTAL", endpoint.Origin().c_str(), 1);
         WriteSettings(c.settings);

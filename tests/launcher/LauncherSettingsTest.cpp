@@ -86,8 +86,8 @@ TEST_F(LauncherSettings, HotKeyTextRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line ? c.line : "(absent)");
-        platform = &CHeadlessPlatform::InstallNew();
-        CHeadlessPlatform& p = *platform;
+        platform = &CFakePlatform::InstallNew();
+        CFakePlatform& p = *platform;
         std::filesystem::remove(SettingsPath());
         WriteSettings(std::string("[tavu]\nstart=1\n") + (c.line ? c.line : "") + "\n");
         CMainWnd& wnd = Open();

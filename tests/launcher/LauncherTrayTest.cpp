@@ -10,9 +10,9 @@ namespace {
 
 class LauncherTray : public LauncherFixture {
 protected:
-    CHeadlessTrayIcon& Tray()
+    CFakeTrayIcon& Tray()
     {
-        CHeadlessTrayIcon* tray = platform->TrayIcon();
+        CFakeTrayIcon* tray = platform->TrayIcon();
         EXPECT_NE(tray, nullptr);
         return *tray;
     }

@@ -17,14 +17,14 @@ POINT Centre(const RECT& r)
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-void Click(CHeadlessPlatform& platform, CWnd& d, const RECT& r)
+void Click(CFakePlatform& platform, CWnd& d, const RECT& r)
 {
     const POINT p = Centre(r);
     platform.LButtonDown(d, p.x, p.y);
     platform.LButtonUp(d, p.x, p.y);
 }
 
-void Hover(CHeadlessPlatform& platform, CWnd& d, const RECT& r)
+void Hover(CFakePlatform& platform, CWnd& d, const RECT& r)
 {
     const POINT p = Centre(r);
     platform.MouseMove(d, p.x, p.y);
@@ -218,14 +218,14 @@ TEST_F(SettingsDialog, EveryWayOfCancellingStoresNothing)
 {
     struct Case {
         const char* name;
-        std::function<void(CHeadlessPlatform&, CMessage&)> cancel;
+        std::function<void(CFakePlatform&, CMessage&)> cancel;
     };
     const Case cases[] = {
-        {"Cancel button", [](CHeadlessPlatform& p, CMessage& d) { test::Hover(p, d, CMessage::kCancelButton); test::Click(p, d, CMessage::kCancelButton); }},
-        {"close box", [](CHeadlessPlatform& p, CMessage& d) { test::Hover(p, d, CMessage::kCloseBox); test::Click(p, d, CMessage::kCloseBox); }},
-        {"Escape", [](CHeadlessPlatform& p, CMessage& d) { p.KeyDown(d, VK_ESCAPE); }},
-        {"close request", [](CHeadlessPlatform& p, CMessage& d) { p.RequestClose(d); }},
-        {"Alt+F4", [](CHeadlessPlatform& p, CMessage& d) { p.KeyDown(d, VK_F4, true); }},
+        {"Cancel button", [](CFakePlatform& p, CMessage& d) { test::Hover(p, d, CMessage::kCancelButton); test::Click(p, d, CMessage::kCancelButton); }},
+        {"close box", [](CFakePlatform& p, CMessage& d) { test::Hover(p, d, CMessage::kCloseBox); test::Click(p, d, CMessage::kCloseBox); }},
+        {"Escape", [](CFakePlatform& p, CMessage& d) { p.KeyDown(d, VK_ESCAPE); }},
+        {"close request", [](CFakePlatform& p, CMessage& d) { p.RequestClose(d); }},
+        {"Alt+F4", [](CFakePlatform& p, CMessage& d) { p.KeyDown(d, VK_F4, true); }},
     };
     Open();
     WriteEntry();
@@ -268,7 +268,7 @@ TEST_F(SettingsDialog, DraggedByTheTitleBandOnly)
 {
     Open();
     RunDialog([&](CMessage& d) {
-        CHeadlessWindow& native = *CHeadlessPlatform::NativeOf(d);
+        CFakeWindow& native = *CFakePlatform::NativeOf(d);
         platform->LButtonDown(d, 100, 15);
         EXPECT_EQ(native.MoveDrags(), 1);
         platform->LButtonDown(d, 319, 16);  // the close box

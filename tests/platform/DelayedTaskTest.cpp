@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
 
 TEST(DelayedTask, RunsOnceWhenDueAndNeverForAnOwnerThatIsGone)
 {
-    CHeadlessPlatform& platform = CHeadlessPlatform::InstallNew();
+    CFakePlatform& platform = CFakePlatform::InstallNew();
     std::vector<int> ran;
     CDelayedTask task;
     task.Start(100, [&] { ran.push_back(1); });

@@ -4,7 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // laid out, and drawn where it was measured with the caller's colour.
 class FontEngine : public ::testing::Test {
 protected:
-    void SetUp() override { CHeadlessPlatform::InstallNew(); }
+    void SetUp() override { CFakePlatform::InstallNew(); }
 
     // A surface for the engine to measure and draw against.
     struct Canvas {

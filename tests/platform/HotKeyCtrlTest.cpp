@@ -4,7 +4,7 @@
 
 #include "platform/CHotKeyCtrl.h"
 #include "platform/CWnd.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -98,7 +98,7 @@ class HotKeyField : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         ASSERT_TRUE(parent.CreateEx(0, "parent", WS_POPUP, {0, 0, 200, 100}, kNoWindow, 0));
         ASSERT_TRUE(field.Create(0, {10, 10, 90, 30}, &parent, 127));
     }
@@ -110,7 +110,7 @@ protected:
         return std::to_string(vk) + "/" + std::to_string(flags);
     }
 
-    CHeadlessPlatform* platform = nullptr;
+    CFakePlatform* platform = nullptr;
     CWnd parent;
     CHotKeyCtrl field;
 };
@@ -151,11 +151,11 @@ TEST_F(HotKeyField, TakesAcceptedKeysWithTheirModifiersAndLeavesItselfAloneForTh
 
 TEST_F(HotKeyField, SettingTheKeyKeepsOnlyTheFieldsFlagsAndRepaintsIt)
 {
-    const int before = CHeadlessPlatform::NativeOf(parent)->Invalidations();
+    const int before = CFakePlatform::NativeOf(parent)->Invalidations();
     field.SetHotKey(VK_F10 | 0x100, 0xF0 | HOTKEYF_ALT);
     EXPECT_EQ(Key(), "121/4");
     EXPECT_EQ(field.GetHotKeyName(), "Alt + F10");
-    EXPECT_GT(CHeadlessPlatform::NativeOf(parent)->Invalidations(), before);
+    EXPECT_GT(CFakePlatform::NativeOf(parent)->Invalidations(), before);
     field.SetHotKey(0, HOTKEYF_SHIFT);
     EXPECT_EQ(Key(), "0/0");
     EXPECT_EQ(field.GetHotKeyName(), "");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/MessageBox.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -39,7 +39,7 @@ TEST(MessageBoxButtons, EnterChoosesTheDefaultAndEscapeTheNegativeAnswer)
 
 TEST(MessageBoxButtons, ScriptedBoxesTellWhichAnswerIsTheDefault)
 {
-    CHeadlessPlatform& platform = CHeadlessPlatform::InstallNew();
+    CFakePlatform& platform = CFakePlatform::InstallNew();
     ShowMessageBox("a", "b", MB_YESNO | MB_DEFBUTTON2);
     ShowMessageBox("a", "b", MB_OKCANCEL);
     ASSERT_EQ(platform.ShownBoxes().size(), 2u);

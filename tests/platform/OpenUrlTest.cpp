@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // The backend only ever sees what the platform's front lets through.
 TEST(OpenUrl, OnlyWebAddressesReachTheBackend)
 {
-    CHeadlessPlatform& platform = CHeadlessPlatform::InstallNew();
+    CFakePlatform& platform = CFakePlatform::InstallNew();
     struct Case {
         std::string url;
         bool opened;

@@ -4,7 +4,7 @@
 
 #include "platform/CWnd.h"
 #include "platform/MessageBox.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -20,7 +20,7 @@ class OwnedWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         platform->SetMonitors({{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}});
         ASSERT_TRUE(owner.Create({100, 100, 1400, 900}));
         owner.ShowWindow(SW_SHOW);
@@ -37,9 +37,9 @@ protected:
         wnd.GetWindowRect(r);
         return r;
     }
-    static bool Viewable(const CWnd& wnd) { return CHeadlessPlatform::NativeOf(wnd)->IsVisible(); }
+    static bool Viewable(const CWnd& wnd) { return CFakePlatform::NativeOf(wnd)->IsVisible(); }
 
-    CHeadlessPlatform* platform = nullptr;
+    CFakePlatform* platform = nullptr;
     PlainWnd owner;
     PlainWnd child;
     PlainWnd dialog;

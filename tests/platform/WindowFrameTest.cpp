@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/CWnd.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -37,8 +37,8 @@ protected:
 
 class WindowFrame : public ::testing::Test {
 protected:
-    void SetUp() override { platform = &CHeadlessPlatform::InstallNew(); }
-    CHeadlessPlatform* platform = nullptr;
+    void SetUp() override { platform = &CFakePlatform::InstallNew(); }
+    CFakePlatform* platform = nullptr;
 };
 
 // Two monitors side by side, the primary one on the right and with a panel on its top.
@@ -114,7 +114,7 @@ TEST_F(WindowFrame, MinimumTrackingSizeAndDragsReachTheBackend)
 {
     FramedWnd w;
     ASSERT_TRUE(w.Create({0, 0, 100, 100}));
-    CHeadlessWindow* native = CHeadlessPlatform::NativeOf(w);
+    CFakeWindow* native = CFakePlatform::NativeOf(w);
     EXPECT_EQ(native->MinTrackSize().cx, 300);
     EXPECT_EQ(native->MinTrackSize().cy, 200);
     RECT r{};

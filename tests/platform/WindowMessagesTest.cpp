@@ -9,7 +9,7 @@
 #include "platform/CWinApp.h"
 #include "platform/CWnd.h"
 #include "platform/MessageBox.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -57,8 +57,8 @@ protected:
 
 class WindowMessages : public ::testing::Test {
 protected:
-    void SetUp() override { platform = &CHeadlessPlatform::InstallNew(); }
-    CHeadlessPlatform* platform = nullptr;
+    void SetUp() override { platform = &CFakePlatform::InstallNew(); }
+    CFakePlatform* platform = nullptr;
 };
 
 TEST_F(WindowMessages, CreationSendsCreateSizeAndMoveInOrder)
@@ -179,12 +179,12 @@ TEST_F(WindowMessages, SystemCommandsDragMinimiseMaximiseAndClose)
     ASSERT_TRUE(w.Create());
     w.ShowWindow(SW_SHOW);
     w.SendMsg(WM_SYSCOMMAND, SC_DRAGMOVE);
-    EXPECT_EQ(CHeadlessPlatform::NativeOf(w)->MoveDrags(), 1);
-    EXPECT_FALSE(CHeadlessPlatform::NativeOf(w)->DragFrom().has_value()) << "no point: where the pointer is";
+    EXPECT_EQ(CFakePlatform::NativeOf(w)->MoveDrags(), 1);
+    EXPECT_FALSE(CFakePlatform::NativeOf(w)->DragFrom().has_value()) << "no point: where the pointer is";
     w.SendMsg(WM_SYSCOMMAND, SC_DRAGMOVE, MakeLParam(120, 45));
-    ASSERT_TRUE(CHeadlessPlatform::NativeOf(w)->DragFrom().has_value());
-    EXPECT_EQ(CHeadlessPlatform::NativeOf(w)->DragFrom()->x, 120);
-    EXPECT_EQ(CHeadlessPlatform::NativeOf(w)->DragFrom()->y, 45);
+    ASSERT_TRUE(CFakePlatform::NativeOf(w)->DragFrom().has_value());
+    EXPECT_EQ(CFakePlatform::NativeOf(w)->DragFrom()->x, 120);
+    EXPECT_EQ(CFakePlatform::NativeOf(w)->DragFrom()->y, 45);
     w.SendMsg(WM_SYSCOMMAND, SC_MINIMIZE);
     EXPECT_TRUE(w.IsIconic());
     w.ShowWindow(SW_RESTORE);

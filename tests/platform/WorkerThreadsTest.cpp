@@ -7,7 +7,7 @@
 
 #include "platform/CWorkerThreads.h"
 #include "platform/MessageBox.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -77,19 +77,19 @@ TEST(WorkerThreads, TheRegistryGoesOnlyAfterItsWorkers)
 // its answer (no box) instead of waiting for a loop that no longer runs.
 TEST(WorkerThreads, ShutDownAnswersAWorkerWaitingForTheUserInterfaceThread)
 {
-    CHeadlessPlatform& platform = CHeadlessPlatform::InstallNew();
+    CFakePlatform& platform = CFakePlatform::InstallNew();
     std::atomic<int> answer{0};
     ASSERT_TRUE(platform.Workers().Start([&answer] { answer = ShowMessageBox("done", "caption", MB_OK); }));
     EXPECT_TRUE(platform.ShutDown(kGenerousWait));
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_TRUE(platform.ShownBoxes().empty());
     EXPECT_FALSE(platform.Workers().Start([] {}));
-    CHeadlessPlatform::InstallNew();
+    CFakePlatform::InstallNew();
 }
 
 TEST(WorkerThreads, AMessageBoxFromAWorkerShowsWhileTheProgramRuns)
 {
-    CHeadlessPlatform& platform = CHeadlessPlatform::InstallNew();
+    CFakePlatform& platform = CFakePlatform::InstallNew();
     platform.ScriptAnswer(IDOK);
     std::promise<int> answer;
     std::future<int> answered = answer.get_future();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
@@ -32,7 +32,7 @@ TEST(SkinFont, PreferredFaceOrTheLargerFallback)
 
 TEST(SkinFont, ThePlatformSaysWhetherThePreferredFaceIsThere)
 {
-    CHeadlessPlatform::InstallNew();
+    CFakePlatform::InstallNew();
     EXPECT_EQ(IsPreferredSkinFamilyInstalled(), Platform().Fonts().IsFaceAvailable("微软雅黑"));
     EXPECT_EQ(CreateSkinFont(12, FontStyle::Regular)->IsFallback(), !IsPreferredSkinFamilyInstalled());
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingCallbacks.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 #include "web/CWebCtrlInterFace.h"
 
 namespace velmoor::test {
@@ -25,12 +25,12 @@ class WebHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         ASSERT_TRUE(window.Create());
     }
     void TearDown() override { window.DestroyWindow(); }
 
-    CHeadlessPlatform* platform = nullptr;
+    CFakePlatform* platform = nullptr;
     HostWindow window;
     RecordingCallbacks callbacks;
 };
@@ -47,7 +47,7 @@ TEST_F(WebHost, PagesSeeTheFrameAndBridgeTheWindowAskedFor)
         SCOPED_TRACE(std::to_string(c.noScroll) + "/" + std::to_string(c.bridge));
         CWebHost host(c.noScroll, c.bridge ? &callbacks : nullptr);
         ASSERT_TRUE(host.Create(window, {0, 0, 300, 200}, kControlId, nullptr));
-        CHeadlessWebView* view = platform->WebView(kControlId);
+        CFakeWebView* view = platform->WebView(kControlId);
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->Host(), nullptr);
         EXPECT_EQ(view->Host()->HostFlags(), c.flags);
@@ -63,7 +63,7 @@ TEST_F(WebHost, TearsDownInOrderOnce)
 {
     CWebHost host(false, &callbacks);
     ASSERT_TRUE(host.Create(window, {0, 0, 300, 200}, kControlId, nullptr));
-    CHeadlessWebView* view = platform->WebView(kControlId);
+    CFakeWebView* view = platform->WebView(kControlId);
     ASSERT_NE(view, nullptr);
     bool siteReleasedBeforeStop = false;
     int stops = 0;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingCallbacks.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 #include "web/CWebHost.h"
 
 namespace velmoor::test {
@@ -58,7 +58,7 @@ class ErrorPageGuard : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         ASSERT_TRUE(window.Create());
         ASSERT_TRUE(host.Create(window, {0, 0, 480, 300}, kControlId, &events));
         view = platform->WebView(kControlId);
@@ -79,12 +79,12 @@ protected:
     std::size_t Navigations() const { return view->Navigations().size(); }
     std::string LastNavigation() const { return view->Navigations().empty() ? "" : view->Navigations().back(); }
 
-    CHeadlessPlatform* platform = nullptr;
+    CFakePlatform* platform = nullptr;
     HostWindow window;
     RecordingCallbacks callbacks;
     RecordingEvents events;
     CWebHost host{false, &callbacks};
-    CHeadlessWebView* view = nullptr;
+    CFakeWebView* view = nullptr;
 };
 
 TEST_F(ErrorPageGuard, FailuresToReachTheServerReplaceThePageWithOneThatSaysWhy)
@@ -116,7 +116,7 @@ TEST_F(ErrorPageGuard, FailuresToReachTheServerReplaceThePageWithOneThatSaysWhy)
         SCOPED_TRACE(c.name);
         CWebHost fresh(false, &callbacks);
         ASSERT_TRUE(fresh.Create(window, {0, 0, 480, 300}, kControlId + 1, nullptr));
-        CHeadlessWebView* freshView = platform->WebView(kControlId + 1);
+        CFakeWebView* freshView = platform->WebView(kControlId + 1);
         ASSERT_NE(freshView, nullptr);
         EXPECT_EQ(freshView->FireLoadFailed(c.report), c.replaced);
         const std::string& page = freshView->ShownErrorPage();

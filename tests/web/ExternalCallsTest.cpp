@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingCallbacks.h"
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 #include "support/TextCoding.h"
 #include "web/CWebHost.h"
 
@@ -24,7 +24,7 @@ class ExternalCalls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform = &CHeadlessPlatform::InstallNew();
+        platform = &CFakePlatform::InstallNew();
         ASSERT_TRUE(window.Create());
         ASSERT_TRUE(web.Create(window, {0, 0, 200, 100}, kControlId, nullptr));
         page = platform->WebView(kControlId);
@@ -36,11 +36,11 @@ protected:
         window.DestroyWindow();
     }
 
-    CHeadlessPlatform* platform = nullptr;
+    CFakePlatform* platform = nullptr;
     PageWindow window;
     RecordingCallbacks callbacks;
     CWebHost web{false, &callbacks};
-    CHeadlessWebView* page = nullptr;
+    CFakeWebView* page = nullptr;
 };
 
 TEST_F(ExternalCalls, MethodNamesInAnyCaseUnknownOnesMissing)
@@ -152,7 +152,7 @@ TEST_F(ExternalCalls, WindowsWithoutABridgeAnswerNothing)
 {
     CWebHost bare(true, nullptr);
     ASSERT_TRUE(bare.Create(window, {0, 0, 200, 100}, kControlId + 1, nullptr));
-    CHeadlessWebView* gamePage = platform->WebView(kControlId + 1);
+    CFakeWebView* gamePage = platform->WebView(kControlId + 1);
     ASSERT_NE(gamePage, nullptr);
     EXPECT_FALSE(gamePage->ScriptCallValues(u"WD_JAPI", {ScriptValue::MakeString(u"getApiVersion")}));
     EXPECT_FALSE(bare.Browser().HasExternalMember(u"WD_JAPI"));

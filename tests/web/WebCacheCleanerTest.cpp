@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 namespace velmoor {
 namespace {
 
 // An engine that takes the clearing request and never answers, as one whose loop has ended.
-class SilentEnginePlatform : public CHeadlessPlatform {
+class SilentEnginePlatform : public CFakePlatform {
 public:
     void ClearWebsiteData(std::function<void()> done) override { m_unanswered.push_back(std::move(done)); }
     bool Asked() const { return !m_unanswered.empty(); }
@@ -35,7 +35,7 @@ TEST(ClearWebEngineData, TheProgramsEndStopsTheWaitForTheEngine)
     while (!platform.Asked())
         platform.PumpMessages();
     EXPECT_TRUE(platform.ShutDown(kExitWait)) << "the worker still waits for an engine that will not answer";
-    CHeadlessPlatform::InstallNew();
+    CFakePlatform::InstallNew();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 namespace velmoor {
 
 // The font engine of the Linux backends: Pango on cairo, with fontconfig telling which faces are
-// installed. The GTK backend draws with it, and so does the headless one, so that the tests'
+// installed. The GTK backend draws with it, and so does the tests' fake, so that the tests'
 // pixels are the program's real text.
 class CPangoFontEngine : public IFontEngine {
 public:

@@ -10,9 +10,9 @@
 
 #include "platform/CPlatform.h"
 #include "platform/gtk/pango/CPangoFontEngine.h"
-#include "platform/headless/CHeadlessTrayIcon.h"
-#include "platform/headless/CHeadlessWebView.h"
-#include "platform/headless/CHeadlessWindow.h"
+#include "tests/fake/CFakeTrayIcon.h"
+#include "tests/fake/CFakeWebView.h"
+#include "tests/fake/CFakeWindow.h"
 
 namespace velmoor {
 
@@ -22,7 +22,7 @@ class CWnd;
 // messages wait until the test pumps them, message boxes are answered from a script, and
 // opened addresses and hot keys are recorded. A first-class backend, not a mock: the program's
 // own code runs unchanged on it.
-class CHeadlessPlatform : public CPlatform {
+class CFakePlatform : public CPlatform {
 public:
     struct ShownBox {
         std::string text;
@@ -32,10 +32,10 @@ public:
         HWND owner;         // the window the box stands over
     };
 
-    CHeadlessPlatform();
+    CFakePlatform();
 
-    // Installs a fresh headless backend for the process and returns it.
-    static CHeadlessPlatform& InstallNew();
+    // Installs a fresh fake backend for the process and returns it.
+    static CFakePlatform& InstallNew();
 
     std::unique_ptr<INativeWindow> CreateNativeWindow(CWnd& wnd, const WindowParams& params) override;
     std::unique_ptr<IWebView> CreateWebView(CWnd& parent, const WebViewParams& params) override;
@@ -112,18 +112,18 @@ public:
     // Runs while the next box is on the screen, before it is answered (the user acts meanwhile).
     void WhileNextBoxShows(std::function<void()> action) { m_whileBox = std::move(action); }
 
-    static CHeadlessWindow* NativeOf(const CWnd& wnd);
+    static CFakeWindow* NativeOf(const CWnd& wnd);
 
     // Web views alive now, oldest first; the one with control id `id`, or null.
-    const std::vector<CHeadlessWebView*>& WebViews() const { return m_webViews; }
-    CHeadlessWebView* WebView(UINT id) const;
+    const std::vector<CFakeWebView*>& WebViews() const { return m_webViews; }
+    CFakeWebView* WebView(UINT id) const;
     // The next CreateWebView fails (the engine cannot give a view).
     void FailNextWebView() { m_failWebView = true; }
     int WebsiteDataClearings() const { return m_dataClearings; }
 
     // The tray icons alive now, oldest first; the newest, or null.
-    const std::vector<CHeadlessTrayIcon*>& TrayIcons() const { return m_trayIcons; }
-    CHeadlessTrayIcon* TrayIcon() const { return m_trayIcons.empty() ? nullptr : m_trayIcons.back(); }
+    const std::vector<CFakeTrayIcon*>& TrayIcons() const { return m_trayIcons; }
+    CFakeTrayIcon* TrayIcon() const { return m_trayIcons.empty() ? nullptr : m_trayIcons.back(); }
 
 protected:
     void WakeUp() override {}
@@ -167,11 +167,11 @@ private:
     std::vector<MonitorInfo> m_monitors{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, true}};
     std::vector<HotKey> m_hotKeys;
     std::set<std::pair<UINT, UINT>> m_taken;
-    std::vector<CHeadlessWebView*> m_webViews;
+    std::vector<CFakeWebView*> m_webViews;
     bool m_failWebView = false;
     UINT m_heldModifiers = 0;
     int m_dataClearings = 0;
-    std::vector<CHeadlessTrayIcon*> m_trayIcons;
+    std::vector<CFakeTrayIcon*> m_trayIcons;
     CPangoFontEngine m_fonts;
 };
 

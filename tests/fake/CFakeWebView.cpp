@@ -1,4 +1,4 @@
-#include "platform/headless/CHeadlessWebView.h"
+#include "tests/fake/CFakeWebView.h"
 
 #include "support/TextCoding.h"
 
@@ -6,29 +6,29 @@
 
 namespace velmoor {
 
-CHeadlessWebView::CHeadlessWebView(const WebViewParams& params, std::vector<CHeadlessWebView*>& registry)
+CFakeWebView::CFakeWebView(const WebViewParams& params, std::vector<CFakeWebView*>& registry)
     : m_registry(registry), m_events(params.events), m_rect(params.rect), m_id(params.id)
 {
     m_registry.push_back(this);
 }
 
-CHeadlessWebView::~CHeadlessWebView()
+CFakeWebView::~CFakeWebView()
 {
     std::erase(m_registry, this);
 }
 
-void CHeadlessWebView::Navigate2(const std::string& url)
+void CFakeWebView::Navigate2(const std::string& url)
 {
     m_navigations.push_back(url);
 }
 
-bool CHeadlessWebView::TranslateAcceleratorKey(const MSG& msg)
+bool CFakeWebView::TranslateAcceleratorKey(const MSG& msg)
 {
     m_offeredKeys.push_back(static_cast<UINT>(msg.wParam));
     return false;
 }
 
-bool CHeadlessWebView::FireBeforeNavigate2(const std::string& url)
+bool CFakeWebView::FireBeforeNavigate2(const std::string& url)
 {
     if (m_events == nullptr)
         return true;
@@ -38,7 +38,7 @@ bool CHeadlessWebView::FireBeforeNavigate2(const std::string& url)
     return true;
 }
 
-bool CHeadlessWebView::FireNewWindow3(const std::string& url)
+bool CFakeWebView::FireNewWindow3(const std::string& url)
 {
     bool cancel = false;
     if (m_events)
@@ -46,7 +46,7 @@ bool CHeadlessWebView::FireNewWindow3(const std::string& url)
     return cancel;
 }
 
-void CHeadlessWebView::FireNavigateComplete2(const std::string& url)
+void CFakeWebView::FireNavigateComplete2(const std::string& url)
 {
     m_url = url;
     m_errorPage.clear();
@@ -54,19 +54,19 @@ void CHeadlessWebView::FireNavigateComplete2(const std::string& url)
         m_events->OnNavigateComplete2(url);
 }
 
-void CHeadlessWebView::FireDocumentComplete(const std::string& url, bool hasDocument)
+void CFakeWebView::FireDocumentComplete(const std::string& url, bool hasDocument)
 {
     if (m_events)
         m_events->OnDocumentComplete(url, hasDocument);
 }
 
-void CHeadlessWebView::FireWindowClosing()
+void CFakeWebView::FireWindowClosing()
 {
     if (m_events)
         m_events->OnWindowClosing();
 }
 
-void CHeadlessWebView::FireLoad(const std::string& url)
+void CFakeWebView::FireLoad(const std::string& url)
 {
     if (!FireBeforeNavigate2(url))
         return;
@@ -74,7 +74,7 @@ void CHeadlessWebView::FireLoad(const std::string& url)
     FireDocumentComplete(url);
 }
 
-bool CHeadlessWebView::FireLoadFailed(const LoadFailureReport& report)
+bool CFakeWebView::FireLoadFailed(const LoadFailureReport& report)
 {
     const std::string page = m_events ? m_events->OnLoadFailed(report) : std::string();
     if (page.empty())
@@ -86,7 +86,7 @@ bool CHeadlessWebView::FireLoadFailed(const LoadFailureReport& report)
     return true;
 }
 
-bool CHeadlessWebView::ScriptCall(const std::string& name, const std::vector<std::string>& args, std::string* result)
+bool CFakeWebView::ScriptCall(const std::string& name, const std::vector<std::string>& args, std::string* result)
 {
     std::vector<ScriptValue> values;
     for (const std::string& arg : args)
@@ -105,8 +105,8 @@ bool CHeadlessWebView::ScriptCall(const std::string& name, const std::vector<std
     return ok;
 }
 
-bool CHeadlessWebView::ScriptCallValues(const std::u16string& name, const std::vector<ScriptValue>& args,
-                                        ScriptValue* result)
+bool CFakeWebView::ScriptCallValues(const std::u16string& name, const std::vector<ScriptValue>& args,
+                                     ScriptValue* result)
 {
     if (result)
         *result = {};

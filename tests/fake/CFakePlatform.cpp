@@ -1,4 +1,4 @@
-#include "platform/headless/CHeadlessPlatform.h"
+#include "tests/fake/CFakePlatform.h"
 
 #include <algorithm>
 
@@ -7,51 +7,51 @@
 
 namespace velmoor {
 
-CHeadlessPlatform::CHeadlessPlatform() = default;
+CFakePlatform::CFakePlatform() = default;
 
-CHeadlessPlatform& CHeadlessPlatform::InstallNew()
+CFakePlatform& CFakePlatform::InstallNew()
 {
-    auto platform = std::make_unique<CHeadlessPlatform>();
-    CHeadlessPlatform& ref = *platform;
+    auto platform = std::make_unique<CFakePlatform>();
+    CFakePlatform& ref = *platform;
     CPlatform::Install(std::move(platform));
     return ref;
 }
 
-std::unique_ptr<INativeWindow> CHeadlessPlatform::CreateNativeWindow(CWnd&, const WindowParams& params)
+std::unique_ptr<INativeWindow> CFakePlatform::CreateNativeWindow(CWnd&, const WindowParams& params)
 {
-    return std::make_unique<CHeadlessWindow>(params.rect);
+    return std::make_unique<CFakeWindow>(params.rect);
 }
 
-std::unique_ptr<IWebView> CHeadlessPlatform::CreateWebView(CWnd&, const WebViewParams& params)
+std::unique_ptr<IWebView> CFakePlatform::CreateWebView(CWnd&, const WebViewParams& params)
 {
     if (m_failWebView) {
         m_failWebView = false;
         return nullptr;
     }
-    return std::make_unique<CHeadlessWebView>(params, m_webViews);
+    return std::make_unique<CFakeWebView>(params, m_webViews);
 }
 
-CHeadlessWebView* CHeadlessPlatform::WebView(UINT id) const
+CFakeWebView* CFakePlatform::WebView(UINT id) const
 {
-    for (CHeadlessWebView* view : m_webViews) {
+    for (CFakeWebView* view : m_webViews) {
         if (view->Id() == id)
             return view;
     }
     return nullptr;
 }
 
-std::unique_ptr<CTrayIcon> CHeadlessPlatform::CreateTrayIcon(const TrayIconParams& params)
+std::unique_ptr<CTrayIcon> CFakePlatform::CreateTrayIcon(const TrayIconParams& params)
 {
-    return std::make_unique<CHeadlessTrayIcon>(params, m_trayIcons);
+    return std::make_unique<CFakeTrayIcon>(params, m_trayIcons);
 }
 
-void CHeadlessPlatform::ClearWebsiteData(std::function<void()> done)
+void CFakePlatform::ClearWebsiteData(std::function<void()> done)
 {
     ++m_dataClearings;
     PostTask(std::move(done));
 }
 
-int CHeadlessPlatform::RunMessageLoop()
+int CFakePlatform::RunMessageLoop()
 {
     // Runs what is queued; with nothing left to do the loop ends rather than wait for input
     // that no one will give.
@@ -60,13 +60,13 @@ int CHeadlessPlatform::RunMessageLoop()
     return m_exitCode;
 }
 
-void CHeadlessPlatform::QuitMessageLoop(int exitCode)
+void CFakePlatform::QuitMessageLoop(int exitCode)
 {
     m_quit = true;
     m_exitCode = exitCode;
 }
 
-void CHeadlessPlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& ended)
+void CFakePlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& ended)
 {
     if (!m_modals.empty()) {
         auto handler = std::move(m_modals.front());
@@ -77,33 +77,33 @@ void CHeadlessPlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& 
     (void)ended;
 }
 
-void CHeadlessPlatform::SetTimer(HWND hwnd, UINT id, UINT elapseMs)
+void CFakePlatform::SetTimer(HWND hwnd, UINT id, UINT elapseMs)
 {
     m_timers[{hwnd, id}] = {elapseMs, m_now + elapseMs, m_timerOrder++};
 }
 
-void CHeadlessPlatform::KillTimer(HWND hwnd, UINT id)
+void CFakePlatform::KillTimer(HWND hwnd, UINT id)
 {
     m_timers.erase({hwnd, id});
 }
 
-void CHeadlessPlatform::KillTimers(HWND hwnd)
+void CFakePlatform::KillTimers(HWND hwnd)
 {
     std::erase_if(m_timers, [hwnd](const auto& entry) { return entry.first.first == hwnd; });
 }
 
-bool CHeadlessPlatform::IsTimerSet(HWND hwnd, UINT id) const
+bool CFakePlatform::IsTimerSet(HWND hwnd, UINT id) const
 {
     return m_timers.count({hwnd, id}) != 0;
 }
 
-std::int64_t CHeadlessPlatform::TimerDueIn(HWND hwnd, UINT id) const
+std::int64_t CFakePlatform::TimerDueIn(HWND hwnd, UINT id) const
 {
     const auto it = m_timers.find({hwnd, id});
     return it == m_timers.end() ? -1 : it->second.due - m_now;
 }
 
-void CHeadlessPlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task)
+void CFakePlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task)
 {
     m_delayedTasks[id] = {m_now + delayMs, m_timerOrder++, std::move(task)};
 }
@@ -130,7 +130,7 @@ typename Map::iterator EarliestDue(Map& entries, std::int64_t end)
 
 }  // namespace
 
-bool CHeadlessPlatform::FireNextDue(std::int64_t end)
+bool CFakePlatform::FireNextDue(std::int64_t end)
 {
     const auto timer = EarliestDue(m_timers, end);
     const auto task = EarliestDue(m_delayedTasks, end);
@@ -151,7 +151,7 @@ bool CHeadlessPlatform::FireNextDue(std::int64_t end)
     return true;
 }
 
-void CHeadlessPlatform::AdvanceClock(std::int64_t ms)
+void CFakePlatform::AdvanceClock(std::int64_t ms)
 {
     const std::int64_t end = m_now + ms;
     while (FireNextDue(end))
@@ -160,7 +160,7 @@ void CHeadlessPlatform::AdvanceClock(std::int64_t ms)
     PumpMessages();
 }
 
-void CHeadlessPlatform::PumpMessages()
+void CFakePlatform::PumpMessages()
 {
     // Work posted while draining is drained too, up to a bound that stops a runaway poster.
     for (int round = 0; round < 1000; ++round) {
@@ -170,7 +170,7 @@ void CHeadlessPlatform::PumpMessages()
     }
 }
 
-int CHeadlessPlatform::ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner)
+int CFakePlatform::ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner)
 {
     m_boxes.push_back({text, caption, type, MessageBoxButtonsOf(type).defaultAnswer, owner});
     m_boxOwner = owner;
@@ -187,13 +187,13 @@ int CHeadlessPlatform::ShowMessageBox(const std::string& text, const std::string
     return answer;
 }
 
-bool CHeadlessPlatform::OpenWebAddress(const std::string& url)
+bool CFakePlatform::OpenWebAddress(const std::string& url)
 {
     m_urls.push_back(url);
     return true;
 }
 
-bool CHeadlessPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
+bool CFakePlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
 {
     if (m_taken.count({modifiers, vk}) != 0 || IsHotKeyRegistered(modifiers, vk))
         return false;
@@ -205,20 +205,20 @@ bool CHeadlessPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT v
     return true;
 }
 
-bool CHeadlessPlatform::UnregisterHotKey(HWND hwnd, int id)
+bool CFakePlatform::UnregisterHotKey(HWND hwnd, int id)
 {
     const auto before = m_hotKeys.size();
     std::erase_if(m_hotKeys, [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
     return m_hotKeys.size() != before;
 }
 
-bool CHeadlessPlatform::IsHotKeyRegistered(UINT modifiers, UINT vk) const
+bool CFakePlatform::IsHotKeyRegistered(UINT modifiers, UINT vk) const
 {
     return std::any_of(m_hotKeys.begin(), m_hotKeys.end(),
                        [&](const HotKey& k) { return k.modifiers == modifiers && k.vk == vk; });
 }
 
-void CHeadlessPlatform::PressHotKey(UINT modifiers, UINT vk)
+void CFakePlatform::PressHotKey(UINT modifiers, UINT vk)
 {
     for (const HotKey& k : m_hotKeys) {
         if (k.modifiers == modifiers && k.vk == vk) {
@@ -229,72 +229,72 @@ void CHeadlessPlatform::PressHotKey(UINT modifiers, UINT vk)
     PumpMessages();
 }
 
-void CHeadlessPlatform::MouseMove(CWnd& wnd, int x, int y, UINT flags)
+void CFakePlatform::MouseMove(CWnd& wnd, int x, int y, UINT flags)
 {
     DispatchPointer({wnd.GetSafeHwnd(), WM_MOUSEMOVE, flags, MakeLParam(x, y)});
     PumpMessages();
 }
 
-void CHeadlessPlatform::LButtonDown(CWnd& wnd, int x, int y)
+void CFakePlatform::LButtonDown(CWnd& wnd, int x, int y)
 {
     DispatchPointer({wnd.GetSafeHwnd(), WM_LBUTTONDOWN, 1, MakeLParam(x, y)});
     PumpMessages();
 }
 
-void CHeadlessPlatform::LButtonUp(CWnd& wnd, int x, int y)
+void CFakePlatform::LButtonUp(CWnd& wnd, int x, int y)
 {
     DispatchPointer({wnd.GetSafeHwnd(), WM_LBUTTONUP, 0, MakeLParam(x, y)});
     PumpMessages();
 }
 
-void CHeadlessPlatform::LButtonDblClk(CWnd& wnd, int x, int y)
+void CFakePlatform::LButtonDblClk(CWnd& wnd, int x, int y)
 {
     DispatchPointer({wnd.GetSafeHwnd(), WM_LBUTTONDBLCLK, 1, MakeLParam(x, y)});
     PumpMessages();
 }
 
-void CHeadlessPlatform::MouseLeave(CWnd& wnd)
+void CFakePlatform::MouseLeave(CWnd& wnd)
 {
     wnd.OnNativeMouseLeave();
     PumpMessages();
 }
 
-void CHeadlessPlatform::SetScreenSize(SIZE size)
+void CFakePlatform::SetScreenSize(SIZE size)
 {
     const RECT whole{0, 0, size.cx, size.cy};
     m_monitors = {{whole, whole, true}};
 }
 
-void CHeadlessPlatform::KeyDown(CWnd& wnd, UINT vk, bool alt)
+void CFakePlatform::KeyDown(CWnd& wnd, UINT vk, bool alt)
 {
     DispatchInput({wnd.GetSafeHwnd(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0});
     PumpMessages();
 }
 
-void CHeadlessPlatform::ShowOwnedPopups(HWND owner, bool show)
+void CFakePlatform::ShowOwnedPopups(HWND owner, bool show)
 {
     if (owner != kNoWindow && owner == m_boxOwner)
         m_boxHidden = !show;
 }
 
-void CHeadlessPlatform::MinimiseByUser(CWnd& wnd, bool iconic)
+void CFakePlatform::MinimiseByUser(CWnd& wnd, bool iconic)
 {
-    if (CHeadlessWindow* native = NativeOf(wnd)) {
+    if (CFakeWindow* native = NativeOf(wnd)) {
         native->SetIconicByUser(iconic);
         wnd.OnNativeStateChanged();
         PumpMessages();
     }
 }
 
-void CHeadlessPlatform::RequestClose(CWnd& wnd)
+void CFakePlatform::RequestClose(CWnd& wnd)
 {
     wnd.SendMsg(WM_CLOSE);
     PumpMessages();
 }
 
-CHeadlessWindow* CHeadlessPlatform::NativeOf(const CWnd& wnd)
+CFakeWindow* CFakePlatform::NativeOf(const CWnd& wnd)
 {
-    return dynamic_cast<CHeadlessWindow*>(wnd.Native());
+    return dynamic_cast<CFakeWindow*>(wnd.Native());
 }
 
 }  // namespace velmoor

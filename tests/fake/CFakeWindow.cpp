@@ -1,14 +1,14 @@
-#include "platform/headless/CHeadlessWindow.h"
+#include "tests/fake/CFakeWindow.h"
 
 namespace velmoor {
 
-CHeadlessWindow::~CHeadlessWindow()
+CFakeWindow::~CFakeWindow()
 {
     if (m_layered)
         cairo_surface_destroy(m_layered);
 }
 
-void CHeadlessWindow::Show(int showCommand)
+void CFakeWindow::Show(int showCommand)
 {
     ++m_showCalls;
     m_lastShow = showCommand;
@@ -28,7 +28,7 @@ void CHeadlessWindow::Show(int showCommand)
     }
 }
 
-void CHeadlessWindow::UpdateLayered(cairo_surface_t* argb32)
+void CFakeWindow::UpdateLayered(cairo_surface_t* argb32)
 {
     // Keep a copy: the caller may draw into its surface again before a test looks.
     const int w = cairo_image_surface_get_width(argb32);

@@ -1,16 +1,16 @@
-#include "platform/headless/CHeadlessTrayIcon.h"
+#include "tests/fake/CFakeTrayIcon.h"
 
 #include <algorithm>
 
 namespace velmoor {
 
-CHeadlessTrayIcon::CHeadlessTrayIcon(const TrayIconParams& params, std::vector<CHeadlessTrayIcon*>& live)
+CFakeTrayIcon::CFakeTrayIcon(const TrayIconParams& params, std::vector<CFakeTrayIcon*>& live)
     : CTrayIcon(params), m_live(live)
 {
     m_live.push_back(this);
 }
 
-CHeadlessTrayIcon::~CHeadlessTrayIcon()
+CFakeTrayIcon::~CFakeTrayIcon()
 {
     m_live.erase(std::remove(m_live.begin(), m_live.end(), this), m_live.end());
 }

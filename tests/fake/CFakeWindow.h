@@ -6,12 +6,12 @@
 
 namespace velmoor {
 
-// A window of the headless backend: a plain object that remembers what the program did to it,
+// A window of the fake backend: a plain object that remembers what the program did to it,
 // and keeps the last per-pixel-alpha picture for pixel checks.
-class CHeadlessWindow : public INativeWindow {
+class CFakeWindow : public INativeWindow {
 public:
-    explicit CHeadlessWindow(const RECT& bounds) : m_bounds(bounds) {}
-    ~CHeadlessWindow() override;
+    explicit CFakeWindow(const RECT& bounds) : m_bounds(bounds) {}
+    ~CFakeWindow() override;
 
     void Show(int showCommand) override;
     bool IsVisible() const override { return m_visible; }

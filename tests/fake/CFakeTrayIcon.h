@@ -5,12 +5,12 @@
 
 namespace velmoor {
 
-// A tray icon of the headless backend: the test plays the user (and the tray host) on it.
-class CHeadlessTrayIcon : public CTrayIcon {
+// A tray icon of the fake backend: the test plays the user (and the tray host) on it.
+class CFakeTrayIcon : public CTrayIcon {
 public:
     // `live` lists the icons alive now; the icon adds itself and leaves at destruction.
-    CHeadlessTrayIcon(const TrayIconParams& params, std::vector<CHeadlessTrayIcon*>& live);
-    ~CHeadlessTrayIcon() override;
+    CFakeTrayIcon(const TrayIconParams& params, std::vector<CFakeTrayIcon*>& live);
+    ~CFakeTrayIcon() override;
 
     void PopupMenu() override { ++m_menuPopups; }
 
@@ -21,7 +21,7 @@ public:
     int MenuPopups() const { return m_menuPopups; }
 
 private:
-    std::vector<CHeadlessTrayIcon*>& m_live;
+    std::vector<CFakeTrayIcon*>& m_live;
     int m_menuPopups = 0;
 };
 

@@ -10,10 +10,10 @@ namespace velmoor {
 
 // The test backend's web view: loads nothing, remembers what the program asked of it, and lets
 // a test play the engine: fire its events and make the calls page script would make.
-class CHeadlessWebView : public IWebView {
+class CFakeWebView : public IWebView {
 public:
-    CHeadlessWebView(const WebViewParams& params, std::vector<CHeadlessWebView*>& registry);
-    ~CHeadlessWebView() override;
+    CFakeWebView(const WebViewParams& params, std::vector<CFakeWebView*>& registry);
+    ~CFakeWebView() override;
 
     void SetHost(IWebViewHost* host) override { m_host = host; }
     void SetSilent(bool silent) override { m_silent = silent; }
@@ -73,7 +73,7 @@ public:
     void OnStop(std::function<void()> probe) { m_onStop = std::move(probe); }
 
 private:
-    std::vector<CHeadlessWebView*>& m_registry;
+    std::vector<CFakeWebView*>& m_registry;
     IWebViewEvents* m_events;
     IWebViewHost* m_host = nullptr;
     RECT m_rect{};
