@@ -79,6 +79,8 @@ HWND CPlatform::ActiveWindow() const
 {
     const CWnd* active = nullptr;
     for (const auto& [handle, wnd] : m_windows) {
+        if ((wnd->GetExStyle() & WS_EX_NOACTIVATE) != 0)
+            continue;  // tool tips and the like are never the window the user works in
         if (wnd->IsWindowVisible() && !wnd->IsIconic() && (active == nullptr || wnd->StackStamp() > active->StackStamp()))
             active = wnd;
     }
@@ -181,15 +183,22 @@ bool CPlatform::HasPosted()
     return !m_queue.empty();
 }
 
-bool CPlatform::DispatchInput(const MSG& msg)
+bool CPlatform::DispatchInput(const MSG& msg, UINT keyModifiers)
 {
+    // Nested loops dispatch keys of their own while one is handled: each sees its own modifiers.
+    struct ModifiersScope {
+        UINT& held;
+        UINT saved;
+        ~ModifiersScope() { held = saved; }
+    } scope{m_keyModifiers, m_keyModifiers};
+    m_keyModifiers = keyModifiers;
     MSG m = msg;
     // The target first, then its owners, as the framework walks the pre-translation tree.
     for (HWND h = msg.hwnd; h != kNoWindow;) {
         CWnd* wnd = FromHandle(h);
         if (wnd == nullptr)
             return true;
-        if (wnd->PreTranslateMessage(&m))
+        if (wnd->ApplyCloseKeys(m) || wnd->PreTranslateMessage(&m))
             return true;
         h = wnd->GetOwner();
     }
@@ -198,6 +207,14 @@ bool CPlatform::DispatchInput(const MSG& msg)
         return true;
     target->SendMsg(m.message, m.wParam, m.lParam);
     return false;
+}
+
+void CPlatform::DispatchCloseRequest(HWND hwnd)
+{
+    if (DispatchInput({hwnd, WM_SYSKEYDOWN, VK_F4, 0}, MOD_ALT))
+        return;
+    if (CWnd* wnd = FromHandle(hwnd))
+        wnd->SendMsg(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void CPlatform::SetSessionEndHandler(std::function<void()> handler)
@@ -228,6 +245,59 @@ unsigned CPlatform::StartDelayedTask(UINT delayMs, std::function<void()> task)
     const unsigned id = NextProcessId();
     ScheduleDelayedTask(id, delayMs, std::move(task));
     return id;
+}
+
+void CPlatform::SetTimer(HWND hwnd, UINT id, UINT elapseMs)
+{
+    KillTimer(hwnd, id);
+    m_timers[{hwnd, id}] = {elapseMs, 0};
+    StartTimerPeriod(hwnd, id);
+}
+
+void CPlatform::StartTimerPeriod(HWND hwnd, UINT id)
+{
+    // A zero period would fire without ever letting the loop run anything else.
+    constexpr UINT kShortestPeriodMs = 1;
+    WindowTimer& timer = m_timers.at({hwnd, id});
+    timer.period = StartDelayedTask(std::max(timer.elapseMs, kShortestPeriodMs),
+                                    [this, hwnd, id] { OnTimerPeriodEnded(hwnd, id); });
+}
+
+void CPlatform::OnTimerPeriodEnded(HWND hwnd, UINT id)
+{
+    if (!IsTimerSet(hwnd, id))
+        return;
+    // The next period runs from now; the handler may still kill or restart the timer.
+    StartTimerPeriod(hwnd, id);
+    if (CWnd* wnd = FromHandle(hwnd))
+        wnd->SendMsg(WM_TIMER, id, 0);
+}
+
+void CPlatform::KillTimer(HWND hwnd, UINT id)
+{
+    const auto it = m_timers.find({hwnd, id});
+    if (it == m_timers.end())
+        return;
+    CancelDelayedTask(it->second.period);
+    m_timers.erase(it);
+}
+
+void CPlatform::KillTimers(HWND hwnd)
+{
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        if (it->first.first == hwnd) {
+            CancelDelayedTask(it->second.period);
+            it = m_timers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+unsigned CPlatform::TimerPeriod(HWND hwnd, UINT id) const
+{
+    const auto it = m_timers.find({hwnd, id});
+    return it == m_timers.end() ? 0 : it->second.period;
 }
 
 unsigned CPlatform::AddNetworkObserver(std::function<void(bool)> observer)

@@ -17,6 +17,22 @@ namespace velmoor {
 // WindowProc, which hands the usual ones to the virtual handlers below (the message map);
 // subclasses override WindowProc for their own messages. Handlers' base versions do the default
 // processing (OnClose destroys the window, OnSysCommand drags, minimises, maximises ...).
+class CToolTipWnd;
+
+// What a key that asks to leave a window does there: nothing of the framework's (the key goes on
+// to the window), nothing at all (swallowed), or the window's close (CWnd::OnCloseKey).
+enum class KeyRule { PassOn, Swallow, Close };
+
+// A window's rules for Escape and for a close request: Alt+F4, and the window manager's close
+// button (window managers keep Alt+F4 and send a close request in its place).
+struct CloseKeys {
+    KeyRule escape = KeyRule::PassOn;
+    KeyRule closeRequest = KeyRule::PassOn;
+    // Escape with Shift, Ctrl or Alt held goes on as an ordinary key (a field taking key
+    // combinations has it).
+    bool plainEscapeOnly = false;
+};
+
 class CWnd {
 public:
     CWnd();
@@ -68,14 +84,20 @@ public:
     void ReleaseCapture();
     // TrackMouseEvent(TME_LEAVE): one WM_MOUSELEAVE when the pointer next leaves the window.
     void TrackMouseLeave() { m_trackingLeave = true; }
+    // The window's tool tip, drawn by the framework; it leaves the screen with the window.
     void ShowToolTip(const std::string& text, POINT screenPoint);
     void HideToolTip();
+    // Null until a tool tip was first shown.
+    const CToolTipWnd* ToolTip() const;
     POINT ScreenToClient(POINT screen) const { return {screen.x - m_rect.left, screen.y - m_rect.top}; }
     POINT ClientToScreen(POINT client) const { return {client.x + m_rect.left, client.y + m_rect.top}; }
     void SetIconPng(std::span<const unsigned char> png);
     // Pushes a whole-window picture with per-pixel alpha (the layered-window update).
     void UpdateLayeredWindow(cairo_surface_t* argb32);
 
+    // Applies the window's close-key rules to a key message; true when they took it. The
+    // platform's dispatch does this before PreTranslateMessage.
+    bool ApplyCloseKeys(const MSG& msg);
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefaultWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -103,6 +125,10 @@ protected:
     virtual void OnKeyDown(UINT vk, UINT repeat, UINT flags) {}
     virtual void OnTimer(UINT id) {}
     virtual void OnClose() { DestroyWindow(); }
+    // What Escape and Alt+F4 do here; by default they go on like other keys.
+    virtual CloseKeys CloseKeyRules() const { return {}; }
+    // A close key whose rule is KeyRule::Close.
+    virtual void OnCloseKey() {}
     virtual void OnMove(int x, int y) {}
     virtual void OnSize(UINT type, int cx, int cy) {}
     virtual void OnShowWindow(BOOL show, UINT status) {}
@@ -150,6 +176,7 @@ private:
     POINT m_offsetFromParent{};
     std::uint64_t m_stackStamp = 0;
     std::unique_ptr<INativeWindow> m_native;
+    std::unique_ptr<CToolTipWnd> m_toolTip;
 };
 
 }  // namespace velmoor

@@ -56,8 +56,6 @@ CGtkPlatform::~CGtkPlatform()
         if (source != 0)
             g_source_remove(source);
     }
-    for (const auto& [key, source] : m_timers)
-        g_source_remove(source);
     for (const auto& [id, source] : m_delayedTasks)
         g_source_remove(source);
     if (m_network != nullptr)
@@ -128,44 +126,6 @@ gboolean CGtkPlatform::OnWake(gpointer self)
     me->m_wakePending = false;
     me->DrainPosted();
     return G_SOURCE_REMOVE;
-}
-
-gboolean CGtkPlatform::OnTimer(gpointer data)
-{
-    const auto* key = static_cast<TimerKey*>(data);
-    if (CWnd* wnd = key->platform->FromHandle(key->hwnd))
-        wnd->SendMsg(WM_TIMER, key->id, 0);
-    return G_SOURCE_CONTINUE;
-}
-
-void CGtkPlatform::SetTimer(HWND hwnd, UINT id, UINT elapseMs)
-{
-    KillTimer(hwnd, id);
-    auto* key = new TimerKey{this, hwnd, id};  // owned by the GLib source
-    const guint source = g_timeout_add_full(G_PRIORITY_DEFAULT, elapseMs, OnTimer, key,
-                                            [](gpointer p) { delete static_cast<TimerKey*>(p); });
-    m_timers[{hwnd, id}] = source;
-}
-
-void CGtkPlatform::KillTimer(HWND hwnd, UINT id)
-{
-    const auto it = m_timers.find({hwnd, id});
-    if (it == m_timers.end())
-        return;
-    g_source_remove(it->second);
-    m_timers.erase(it);
-}
-
-void CGtkPlatform::KillTimers(HWND hwnd)
-{
-    for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if (it->first.first == hwnd) {
-            g_source_remove(it->second);
-            it = m_timers.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 void CGtkPlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task)
@@ -319,24 +279,6 @@ bool CGtkPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
 bool CGtkPlatform::UnregisterHotKey(HWND hwnd, int id)
 {
     return m_hotKeys->Unregister(hwnd, id);
-}
-
-UINT CGtkPlatform::KeyModifiers()
-{
-    // The state that came with the event being handled; outside an event, the keyboard's now.
-    GdkModifierType state = static_cast<GdkModifierType>(0);
-    if (!gtk_get_current_event_state(&state)) {
-        if (GdkDisplay* display = gdk_display_get_default())
-            state = static_cast<GdkModifierType>(gdk_keymap_get_modifier_state(gdk_keymap_get_for_display(display)));
-    }
-    UINT modifiers = 0;
-    if (state & GDK_SHIFT_MASK)
-        modifiers |= MOD_SHIFT;
-    if (state & GDK_CONTROL_MASK)
-        modifiers |= MOD_CONTROL;
-    if (state & GDK_MOD1_MASK)
-        modifiers |= MOD_ALT;
-    return modifiers;
 }
 
 }  // namespace velmoor

@@ -28,9 +28,6 @@ public:
     int RunMessageLoop() override;
     void QuitMessageLoop(int exitCode) override;
     void RunModalLoop(CWnd& dialog, const std::function<bool()>& ended) override;
-    void SetTimer(HWND hwnd, UINT id, UINT elapseMs) override;
-    void KillTimer(HWND hwnd, UINT id) override;
-    void KillTimers(HWND hwnd) override;
     void CancelDelayedTask(unsigned id) override;
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) override;
     void ShowOwnedPopups(HWND owner, bool show) override;
@@ -39,7 +36,6 @@ public:
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
-    UINT KeyModifiers() override;
     IFontEngine& Fonts() override { return m_fonts; }
 
 protected:
@@ -51,17 +47,10 @@ protected:
 private:
     CGtkPlatform();
     static gboolean OnWake(gpointer self);
-    static gboolean OnTimer(gpointer data);
     static gboolean OnTerminate(gpointer self);
     static gboolean OnDelayedTask(gpointer data);
     static void OnNetworkChanged(GNetworkMonitor*, gboolean available, gpointer self);
 
-    struct TimerKey {
-        CGtkPlatform* platform;
-        HWND hwnd;
-        UINT id;
-    };
-    std::map<std::pair<HWND, UINT>, guint> m_timers;
     struct DelayedTask {
         CGtkPlatform* platform;
         unsigned id;

@@ -77,30 +77,10 @@ void CHeadlessPlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& 
     (void)ended;
 }
 
-void CHeadlessPlatform::SetTimer(HWND hwnd, UINT id, UINT elapseMs)
-{
-    m_timers[{hwnd, id}] = {elapseMs, m_now + elapseMs, m_timerOrder++};
-}
-
-void CHeadlessPlatform::KillTimer(HWND hwnd, UINT id)
-{
-    m_timers.erase({hwnd, id});
-}
-
-void CHeadlessPlatform::KillTimers(HWND hwnd)
-{
-    std::erase_if(m_timers, [hwnd](const auto& entry) { return entry.first.first == hwnd; });
-}
-
-bool CHeadlessPlatform::IsTimerSet(HWND hwnd, UINT id) const
-{
-    return m_timers.count({hwnd, id}) != 0;
-}
-
 std::int64_t CHeadlessPlatform::TimerDueIn(HWND hwnd, UINT id) const
 {
-    const auto it = m_timers.find({hwnd, id});
-    return it == m_timers.end() ? -1 : it->second.due - m_now;
+    const auto it = m_delayedTasks.find(TimerPeriod(hwnd, id));
+    return it == m_delayedTasks.end() ? -1 : it->second.due - m_now;
 }
 
 void CHeadlessPlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task)
@@ -110,8 +90,8 @@ void CHeadlessPlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::func
 
 namespace {
 
-template <typename A, typename B>
-bool FiresBefore(const A& a, const B& b)
+template <typename T>
+bool FiresBefore(const T& a, const T& b)
 {
     return a.due < b.due || (a.due == b.due && a.order < b.order);
 }
@@ -132,22 +112,13 @@ typename Map::iterator EarliestDue(Map& entries, std::int64_t end)
 
 bool CHeadlessPlatform::FireNextDue(std::int64_t end)
 {
-    const auto timer = EarliestDue(m_timers, end);
     const auto task = EarliestDue(m_delayedTasks, end);
-    if (task != m_delayedTasks.end() && (timer == m_timers.end() || FiresBefore(task->second, timer->second))) {
-        m_now = std::max(m_now, task->second.due);
-        const std::function<void()> run = std::move(task->second.task);
-        m_delayedTasks.erase(task);
-        run();
-        return true;
-    }
-    if (timer == m_timers.end())
+    if (task == m_delayedTasks.end())
         return false;
-    m_now = std::max(m_now, timer->second.due);
-    const auto [hwnd, id] = timer->first;
-    timer->second.due = m_now + std::max<UINT>(timer->second.elapse, 1);
-    if (CWnd* wnd = FromHandle(hwnd))
-        wnd->SendMsg(WM_TIMER, id, 0);
+    m_now = std::max(m_now, task->second.due);
+    const std::function<void()> run = std::move(task->second.task);
+    m_delayedTasks.erase(task);
+    run();
     return true;
 }
 
@@ -267,7 +238,7 @@ void CHeadlessPlatform::SetScreenSize(SIZE size)
 
 void CHeadlessPlatform::KeyDown(CWnd& wnd, UINT vk, bool alt)
 {
-    DispatchInput({wnd.GetSafeHwnd(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0});
+    DispatchInput({wnd.GetSafeHwnd(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0}, m_heldModifiers);
     PumpMessages();
 }
 
@@ -288,7 +259,7 @@ void CHeadlessPlatform::MinimiseByUser(CWnd& wnd, bool iconic)
 
 void CHeadlessPlatform::RequestClose(CWnd& wnd)
 {
-    wnd.SendMsg(WM_CLOSE);
+    DispatchCloseRequest(wnd.GetSafeHwnd());
     PumpMessages();
 }
 

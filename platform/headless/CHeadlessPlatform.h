@@ -43,9 +43,6 @@ public:
     int RunMessageLoop() override;
     void QuitMessageLoop(int exitCode) override;
     void RunModalLoop(CWnd& dialog, const std::function<bool()>& ended) override;
-    void SetTimer(HWND hwnd, UINT id, UINT elapseMs) override;
-    void KillTimer(HWND hwnd, UINT id) override;
-    void KillTimers(HWND hwnd) override;
     void CancelDelayedTask(unsigned id) override { m_delayedTasks.erase(id); }
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) override;
     void ShowOwnedPopups(HWND owner, bool show) override;
@@ -54,7 +51,6 @@ public:
     bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
-    UINT KeyModifiers() override { return m_heldModifiers; }
     // The Linux font engine itself: the tests check the text the program really draws.
     IFontEngine& Fonts() override { return m_fonts; }
 
@@ -64,7 +60,6 @@ public:
     void AdvanceClock(std::int64_t ms);
     void PumpMessages();
     bool QuitRequested() const { return m_quit; }
-    bool IsTimerSet(HWND hwnd, UINT id) const;
     // Milliseconds until the timer fires; -1 when it is not set.
     std::int64_t TimerDueIn(HWND hwnd, UINT id) const;
     std::size_t PendingDelayedTasks() const { return m_delayedTasks.size(); }
@@ -130,11 +125,6 @@ protected:
     void ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task) override;
 
 private:
-    struct Timer {
-        UINT elapse;
-        std::int64_t due;
-        std::uint64_t order;
-    };
     struct HotKey {
         HWND hwnd;
         int id;
@@ -147,10 +137,9 @@ private:
         std::uint64_t order;
         std::function<void()> task;
     };
-    // The due timer or delayed task that fires first, if any is due by `end`; fires it.
+    // The delayed task due first, if any is due by `end`; runs it.
     bool FireNextDue(std::int64_t end);
 
-    std::map<std::pair<HWND, UINT>, Timer> m_timers;
     std::map<unsigned, DelayedTask> m_delayedTasks;
     std::uint64_t m_timerOrder = 0;
     std::int64_t m_now = 0;
