@@ -183,6 +183,24 @@ bool CPlatform::HasPosted()
     return !m_queue.empty();
 }
 
+int CPlatform::RunMessageLoop()
+{
+    RunLoop(nullptr, [this] { return m_quit; });
+    return m_exitCode;
+}
+
+void CPlatform::QuitMessageLoop(int exitCode)
+{
+    m_exitCode = exitCode;
+    m_quit = true;
+    WakeUp();  // a loop waiting for events looks at the request now
+}
+
+void CPlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& ended)
+{
+    RunLoop(&dialog, [&] { return m_quit || ended(); });
+}
+
 bool CPlatform::DispatchInput(const MSG& msg, UINT keyModifiers)
 {
     // Nested loops dispatch keys of their own while one is handled: each sees its own modifiers.
@@ -217,12 +235,50 @@ void CPlatform::DispatchCloseRequest(HWND hwnd)
         wnd->SendMsg(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+bool CPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
+{
+    const bool inUse = std::any_of(m_hotKeys.begin(), m_hotKeys.end(), [&](const HotKey& k) {
+        return (k.hwnd == hwnd && k.id == id) || (k.modifiers == modifiers && k.vk == vk);
+    });
+    if (inUse || !GrabHotKey(modifiers, vk, true))
+        return false;
+    m_hotKeys.push_back({hwnd, id, modifiers, vk});
+    return true;
+}
+
+bool CPlatform::UnregisterHotKey(HWND hwnd, int id)
+{
+    const auto it = std::find_if(m_hotKeys.begin(), m_hotKeys.end(),
+                                 [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
+    if (it == m_hotKeys.end())
+        return false;
+    GrabHotKey(it->modifiers, it->vk, false);
+    m_hotKeys.erase(it);
+    return true;
+}
+
+bool CPlatform::IsHotKeyRegistered(UINT modifiers, UINT vk) const
+{
+    return std::any_of(m_hotKeys.begin(), m_hotKeys.end(),
+                       [&](const HotKey& k) { return k.modifiers == modifiers && k.vk == vk; });
+}
+
+void CPlatform::NotifyHotKey(UINT modifiers, UINT vk)
+{
+    for (const HotKey& k : m_hotKeys) {
+        if (k.modifiers == modifiers && k.vk == vk) {
+            Post({k.hwnd, WM_HOTKEY, static_cast<WPARAM>(k.id), MakeLParam(static_cast<int>(modifiers), static_cast<int>(vk))});
+            return;
+        }
+    }
+}
+
 void CPlatform::SetSessionEndHandler(std::function<void()> handler)
 {
     m_sessionEnd = std::move(handler);
     if (m_sessionEnd && !m_watchingSessionEnd) {
         m_watchingSessionEnd = true;
-        WatchSessionEnd();
+        Watch(SystemEvent::SessionEnd);
     }
 }
 
@@ -306,7 +362,7 @@ unsigned CPlatform::AddNetworkObserver(std::function<void(bool)> observer)
     m_networkObservers[id] = std::move(observer);
     if (!m_watchingNetwork) {
         m_watchingNetwork = true;
-        WatchNetwork();
+        Watch(SystemEvent::NetworkChange);
     }
     return id;
 }

@@ -77,11 +77,13 @@ public:
     void SetMainWindow(HWND hwnd) { m_mainWindow = hwnd; }
     HWND MainWindow() const { return m_mainWindow; }
 
-    // Message loop.
-    virtual int RunMessageLoop() = 0;
-    virtual void QuitMessageLoop(int exitCode) = 0;
-    // A modal dialog's nested loop: runs until `ended` answers true.
-    virtual void RunModalLoop(CWnd& dialog, const std::function<bool()>& ended) = 0;
+    // Message loop: runs until QuitMessageLoop, at once when that came first; returns the exit
+    // code. UI thread only.
+    int RunMessageLoop();
+    void QuitMessageLoop(int exitCode);
+    bool QuitRequested() const { return m_quit; }
+    // A modal dialog's nested loop: runs until `ended` answers true or the program quits.
+    void RunModalLoop(CWnd& dialog, const std::function<bool()>& ended);
     // Thread-safe: queue a message for `hwnd` or a task for the user-interface thread. After
     // ShutDown nothing is queued any more (Post answers false).
     bool Post(const MSG& msg);
@@ -147,8 +149,13 @@ public:
     // The monitor that holds most of `rect`; the primary one when `rect` is on none.
     MonitorInfo MonitorFromRect(const RECT& rect);
     SIZE ScreenSize();  // the primary monitor's size
-    virtual bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
-    virtual bool UnregisterHotKey(HWND hwnd, int id) = 0;
+    // System-wide hot keys: the key combination (MOD_* and a virtual key) reaches `hwnd` as
+    // WM_HOTKEY with `id`, wherever the focus is. Registering fails for an id the window uses
+    // already, for a combination of ours, and for one the system or another program holds.
+    bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
+    bool UnregisterHotKey(HWND hwnd, int id);
+    bool IsHotKeyRegistered(UINT modifiers, UINT vk) const;
+    std::size_t RegisteredHotKeyCount() const { return m_hotKeys.size(); }
     // Called on the UI thread when the session ends or the process is asked to terminate. The
     // backend takes over termination requests when the first handler is set; until then the
     // process's own handling of them holds.
@@ -167,12 +174,21 @@ public:
     void NotifySessionEnd();
 
 protected:
-    // Start turning termination requests into NotifySessionEnd (called once).
-    virtual void WatchSessionEnd() {}
-    // Start reporting the system's network changes through NotifyNetworkChanged (called once, when
-    // the first observer comes).
-    virtual void WatchNetwork() {}
+    // The window system's loop: dispatches its events and the posted work until `ended` answers
+    // true, asked again after each event. `modal` (null for the main loop) takes the input of
+    // the program's other windows meanwhile.
+    virtual void RunLoop(CWnd* modal, const std::function<bool()>& ended) = 0;
+    // Start reporting `event` (called once for each, when the program first needs it): the end
+    // of the session or a termination request through NotifySessionEnd, the system's network
+    // changes through NotifyNetworkChanged. Backends that cannot leave it empty.
+    enum class SystemEvent { SessionEnd, NetworkChange };
+    virtual void Watch(SystemEvent event) {}
     void NotifyNetworkChanged(bool available);
+    // Takes the key combination for the program wherever the focus is (`grab`), or gives it
+    // back. False when it cannot be taken.
+    virtual bool GrabHotKey(UINT modifiers, UINT vk, bool grab) = 0;
+    // A grabbed combination was pressed.
+    void NotifyHotKey(UINT modifiers, UINT vk);
     // Starts the one-shot timer `id` (StartDelayedTask).
     virtual void ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task) = 0;
     // Backends call this when posted work is waiting; it must be thread-safe.
@@ -202,6 +218,8 @@ private:
     CWorkerThreads m_workers;
     std::thread::id m_uiThread;
     UINT m_keyModifiers = 0;
+    bool m_quit = false;
+    int m_exitCode = 0;
     std::function<void()> m_sessionEnd;
     bool m_watchingSessionEnd = false;
     struct WindowTimer {
@@ -209,6 +227,13 @@ private:
         unsigned period = 0;  // the one-shot timer running now
     };
     std::map<std::pair<HWND, UINT>, WindowTimer> m_timers;
+    struct HotKey {
+        HWND hwnd;
+        int id;
+        UINT modifiers;
+        UINT vk;
+    };
+    std::vector<HotKey> m_hotKeys;
     std::map<unsigned, std::function<void(bool)>> m_networkObservers;
     bool m_watchingNetwork = false;
 };

@@ -39,9 +39,20 @@ std::unique_ptr<CGtkPlatform> CGtkPlatform::Create()
     return std::unique_ptr<CGtkPlatform>(new CGtkPlatform());
 }
 
-CGtkPlatform::CGtkPlatform() : m_hotKeys(std::make_unique<CGtkHotKeys>()) {}
+CGtkPlatform::CGtkPlatform()
+    : m_hotKeys(std::make_unique<CGtkHotKeys>([this](UINT modifiers, UINT vk) { NotifyHotKey(modifiers, vk); }))
+{
+}
 
-void CGtkPlatform::WatchSessionEnd()
+void CGtkPlatform::Watch(SystemEvent event)
+{
+    switch (event) {
+    case SystemEvent::SessionEnd: WatchTermination(); break;
+    case SystemEvent::NetworkChange: WatchNetwork(); break;
+    }
+}
+
+void CGtkPlatform::WatchTermination()
 {
     // Termination requests and the end of the session take the program's orderly close path.
     // GLib installs its signal handlers here, replacing whatever handled the signals before.
@@ -60,6 +71,9 @@ CGtkPlatform::~CGtkPlatform()
         g_source_remove(source);
     if (m_network != nullptr)
         g_signal_handlers_disconnect_by_data(m_network, this);
+    // A wake-up still pending (the quit's own) must not reach a backend that is gone.
+    while (g_source_remove_by_user_data(this)) {
+    }
 }
 
 void CGtkPlatform::WatchNetwork()
@@ -85,32 +99,15 @@ std::unique_ptr<INativeWindow> CGtkPlatform::CreateNativeWindow(CWnd& wnd, const
     return std::make_unique<CGtkWindow>(wnd, params);
 }
 
-int CGtkPlatform::RunMessageLoop()
+void CGtkPlatform::RunLoop(CWnd* modal, const std::function<bool()>& ended)
 {
-    if (m_quit)
-        return m_exitCode;
-    ++m_loopDepth;
-    gtk_main();
-    --m_loopDepth;
-    return m_exitCode;
-}
-
-void CGtkPlatform::QuitMessageLoop(int exitCode)
-{
-    m_exitCode = exitCode;
-    m_quit = true;
-    if (m_loopDepth > 0)
-        gtk_main_quit();
-}
-
-void CGtkPlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& ended)
-{
-    // The dialog takes the input of the program's other windows and the keyboard focus.
-    if (auto* window = dynamic_cast<CGtkWindow*>(dialog.Native())) {
+    // A modal dialog takes the input of the program's other windows and the keyboard focus.
+    auto* window = modal != nullptr ? dynamic_cast<CGtkWindow*>(modal->Native()) : nullptr;
+    if (window != nullptr) {
         gtk_window_set_modal(GTK_WINDOW(window->Widget()), TRUE);
         gtk_window_present(GTK_WINDOW(window->Widget()));
     }
-    while (!ended() && !m_quit)
+    while (!ended())
         g_main_context_iteration(nullptr, TRUE);
 }
 
@@ -271,14 +268,9 @@ std::vector<MonitorInfo> CGtkPlatform::Monitors()
     return monitors;
 }
 
-bool CGtkPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
+bool CGtkPlatform::GrabHotKey(UINT modifiers, UINT vk, bool grab)
 {
-    return m_hotKeys->Register(hwnd, id, modifiers, vk);
-}
-
-bool CGtkPlatform::UnregisterHotKey(HWND hwnd, int id)
-{
-    return m_hotKeys->Unregister(hwnd, id);
+    return grab ? m_hotKeys->Grab(modifiers, vk) : m_hotKeys->Release(modifiers, vk);
 }
 
 }  // namespace velmoor

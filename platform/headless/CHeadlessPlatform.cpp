@@ -51,30 +51,16 @@ void CHeadlessPlatform::ClearWebsiteData(std::function<void()> done)
     PostTask(std::move(done));
 }
 
-int CHeadlessPlatform::RunMessageLoop()
+void CHeadlessPlatform::RunLoop(CWnd* modal, const std::function<bool()>&)
 {
-    // Runs what is queued; with nothing left to do the loop ends rather than wait for input
-    // that no one will give.
-    m_quit = false;
-    PumpMessages();
-    return m_exitCode;
-}
-
-void CHeadlessPlatform::QuitMessageLoop(int exitCode)
-{
-    m_quit = true;
-    m_exitCode = exitCode;
-}
-
-void CHeadlessPlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& ended)
-{
-    if (!m_modals.empty()) {
+    // A modal loop's scripted user acts first. Either loop runs what is queued; with nothing
+    // left to do it ends rather than wait for input no one will give.
+    if (modal != nullptr && !m_modals.empty()) {
         auto handler = std::move(m_modals.front());
         m_modals.pop_front();
-        handler(dialog);
+        handler(*modal);
     }
     PumpMessages();
-    (void)ended;
 }
 
 std::int64_t CHeadlessPlatform::TimerDueIn(HWND hwnd, UINT id) const
@@ -164,39 +150,14 @@ bool CHeadlessPlatform::OpenWebAddress(const std::string& url)
     return true;
 }
 
-bool CHeadlessPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
+bool CHeadlessPlatform::GrabHotKey(UINT modifiers, UINT vk, bool grab)
 {
-    if (m_taken.count({modifiers, vk}) != 0 || IsHotKeyRegistered(modifiers, vk))
-        return false;
-    for (const HotKey& k : m_hotKeys) {
-        if (k.hwnd == hwnd && k.id == id)
-            return false;
-    }
-    m_hotKeys.push_back({hwnd, id, modifiers, vk});
-    return true;
-}
-
-bool CHeadlessPlatform::UnregisterHotKey(HWND hwnd, int id)
-{
-    const auto before = m_hotKeys.size();
-    std::erase_if(m_hotKeys, [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
-    return m_hotKeys.size() != before;
-}
-
-bool CHeadlessPlatform::IsHotKeyRegistered(UINT modifiers, UINT vk) const
-{
-    return std::any_of(m_hotKeys.begin(), m_hotKeys.end(),
-                       [&](const HotKey& k) { return k.modifiers == modifiers && k.vk == vk; });
+    return !grab || m_taken.count({modifiers, vk}) == 0;
 }
 
 void CHeadlessPlatform::PressHotKey(UINT modifiers, UINT vk)
 {
-    for (const HotKey& k : m_hotKeys) {
-        if (k.modifiers == modifiers && k.vk == vk) {
-            Post({k.hwnd, WM_HOTKEY, static_cast<WPARAM>(k.id), MakeLParam(static_cast<int>(modifiers), static_cast<int>(vk))});
-            break;
-        }
-    }
+    NotifyHotKey(modifiers, vk);
     PumpMessages();
 }
 
