@@ -21,6 +21,8 @@ protected:
     virtual BOOL OnInitDialog() { return TRUE; }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // A dialog's close key cancels it.
+    void OnCloseKey() override { OnCancel(); }
     // The dialog's initial size and style; the template holds nothing else the program uses.
     virtual SIZE TemplateSize() const { return {300, 200}; }
     virtual DWORD TemplateStyle() const { return WS_POPUP | WS_SYSMENU; }

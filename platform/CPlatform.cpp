@@ -79,6 +79,8 @@ HWND CPlatform::ActiveWindow() const
 {
     const CWnd* active = nullptr;
     for (const auto& [handle, wnd] : m_windows) {
+        if ((wnd->GetExStyle() & WS_EX_NOACTIVATE) != 0)
+            continue;  // tool tips and the like are never the window the user works in
         if (wnd->IsWindowVisible() && !wnd->IsIconic() && (active == nullptr || wnd->StackStamp() > active->StackStamp()))
             active = wnd;
     }
@@ -181,15 +183,40 @@ bool CPlatform::HasPosted()
     return !m_queue.empty();
 }
 
-bool CPlatform::DispatchInput(const MSG& msg)
+int CPlatform::RunMessageLoop()
 {
+    RunLoop(nullptr, [this] { return m_quit; });
+    return m_exitCode;
+}
+
+void CPlatform::QuitMessageLoop(int exitCode)
+{
+    m_exitCode = exitCode;
+    m_quit = true;
+    WakeUp();  // a loop waiting for events looks at the request now
+}
+
+void CPlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& ended)
+{
+    RunLoop(&dialog, [&] { return m_quit || ended(); });
+}
+
+bool CPlatform::DispatchInput(const MSG& msg, UINT keyModifiers)
+{
+    // Nested loops dispatch keys of their own while one is handled: each sees its own modifiers.
+    struct ModifiersScope {
+        UINT& held;
+        UINT saved;
+        ~ModifiersScope() { held = saved; }
+    } scope{m_keyModifiers, m_keyModifiers};
+    m_keyModifiers = keyModifiers;
     MSG m = msg;
     // The target first, then its owners, as the framework walks the pre-translation tree.
     for (HWND h = msg.hwnd; h != kNoWindow;) {
         CWnd* wnd = FromHandle(h);
         if (wnd == nullptr)
             return true;
-        if (wnd->PreTranslateMessage(&m))
+        if (wnd->ApplyCloseKeys(m) || wnd->PreTranslateMessage(&m))
             return true;
         h = wnd->GetOwner();
     }
@@ -200,12 +227,58 @@ bool CPlatform::DispatchInput(const MSG& msg)
     return false;
 }
 
+void CPlatform::DispatchCloseRequest(HWND hwnd)
+{
+    if (DispatchInput({hwnd, WM_SYSKEYDOWN, VK_F4, 0}, MOD_ALT))
+        return;
+    if (CWnd* wnd = FromHandle(hwnd))
+        wnd->SendMsg(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool CPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
+{
+    const bool inUse = std::any_of(m_hotKeys.begin(), m_hotKeys.end(), [&](const HotKey& k) {
+        return (k.hwnd == hwnd && k.id == id) || (k.modifiers == modifiers && k.vk == vk);
+    });
+    if (inUse || !GrabHotKey(modifiers, vk, true))
+        return false;
+    m_hotKeys.push_back({hwnd, id, modifiers, vk});
+    return true;
+}
+
+bool CPlatform::UnregisterHotKey(HWND hwnd, int id)
+{
+    const auto it = std::find_if(m_hotKeys.begin(), m_hotKeys.end(),
+                                 [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
+    if (it == m_hotKeys.end())
+        return false;
+    GrabHotKey(it->modifiers, it->vk, false);
+    m_hotKeys.erase(it);
+    return true;
+}
+
+bool CPlatform::IsHotKeyRegistered(UINT modifiers, UINT vk) const
+{
+    return std::any_of(m_hotKeys.begin(), m_hotKeys.end(),
+                       [&](const HotKey& k) { return k.modifiers == modifiers && k.vk == vk; });
+}
+
+void CPlatform::NotifyHotKey(UINT modifiers, UINT vk)
+{
+    for (const HotKey& k : m_hotKeys) {
+        if (k.modifiers == modifiers && k.vk == vk) {
+            Post({k.hwnd, WM_HOTKEY, static_cast<WPARAM>(k.id), MakeLParam(static_cast<int>(modifiers), static_cast<int>(vk))});
+            return;
+        }
+    }
+}
+
 void CPlatform::SetSessionEndHandler(std::function<void()> handler)
 {
     m_sessionEnd = std::move(handler);
     if (m_sessionEnd && !m_watchingSessionEnd) {
         m_watchingSessionEnd = true;
-        WatchSessionEnd();
+        Watch(SystemEvent::SessionEnd);
     }
 }
 
@@ -230,13 +303,66 @@ unsigned CPlatform::StartDelayedTask(UINT delayMs, std::function<void()> task)
     return id;
 }
 
+void CPlatform::SetTimer(HWND hwnd, UINT id, UINT elapseMs)
+{
+    KillTimer(hwnd, id);
+    m_timers[{hwnd, id}] = {elapseMs, 0};
+    StartTimerPeriod(hwnd, id);
+}
+
+void CPlatform::StartTimerPeriod(HWND hwnd, UINT id)
+{
+    // A zero period would fire without ever letting the loop run anything else.
+    constexpr UINT kShortestPeriodMs = 1;
+    WindowTimer& timer = m_timers.at({hwnd, id});
+    timer.period = StartDelayedTask(std::max(timer.elapseMs, kShortestPeriodMs),
+                                    [this, hwnd, id] { OnTimerPeriodEnded(hwnd, id); });
+}
+
+void CPlatform::OnTimerPeriodEnded(HWND hwnd, UINT id)
+{
+    if (!IsTimerSet(hwnd, id))
+        return;
+    // The next period runs from now; the handler may still kill or restart the timer.
+    StartTimerPeriod(hwnd, id);
+    if (CWnd* wnd = FromHandle(hwnd))
+        wnd->SendMsg(WM_TIMER, id, 0);
+}
+
+void CPlatform::KillTimer(HWND hwnd, UINT id)
+{
+    const auto it = m_timers.find({hwnd, id});
+    if (it == m_timers.end())
+        return;
+    CancelDelayedTask(it->second.period);
+    m_timers.erase(it);
+}
+
+void CPlatform::KillTimers(HWND hwnd)
+{
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        if (it->first.first == hwnd) {
+            CancelDelayedTask(it->second.period);
+            it = m_timers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+unsigned CPlatform::TimerPeriod(HWND hwnd, UINT id) const
+{
+    const auto it = m_timers.find({hwnd, id});
+    return it == m_timers.end() ? 0 : it->second.period;
+}
+
 unsigned CPlatform::AddNetworkObserver(std::function<void(bool)> observer)
 {
     const unsigned id = NextProcessId();
     m_networkObservers[id] = std::move(observer);
     if (!m_watchingNetwork) {
         m_watchingNetwork = true;
-        WatchNetwork();
+        Watch(SystemEvent::NetworkChange);
     }
     return id;
 }

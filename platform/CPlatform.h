@@ -78,11 +78,13 @@ public:
     void SetMainWindow(HWND hwnd) { m_mainWindow = hwnd; }
     HWND MainWindow() const { return m_mainWindow; }
 
-    // Message loop.
-    virtual int RunMessageLoop() = 0;
-    virtual void QuitMessageLoop(int exitCode) = 0;
-    // A modal dialog's nested loop: runs until `ended` answers true.
-    virtual void RunModalLoop(CWnd& dialog, const std::function<bool()>& ended) = 0;
+    // Message loop: runs until QuitMessageLoop, at once when that came first; returns the exit
+    // code. UI thread only.
+    int RunMessageLoop();
+    void QuitMessageLoop(int exitCode);
+    bool QuitRequested() const { return m_quit; }
+    // A modal dialog's nested loop: runs until `ended` answers true or the program quits.
+    void RunModalLoop(CWnd& dialog, const std::function<bool()>& ended);
     // Thread-safe: queue a message for `hwnd` or a task for the user-interface thread. After
     // ShutDown nothing is queued any more (Post answers false).
     bool Post(const MSG& msg);
@@ -91,9 +93,18 @@ public:
     // with `task` not run, when the platform shuts down before the task could start.
     bool RunOnUiThread(const std::function<void()>& task);
     bool IsUiThread() const { return std::this_thread::get_id() == m_uiThread; }
-    // Delivers input to a window the way the message pump does: PreTranslateMessage along the
-    // owner chain first, then the window procedure. Returns true when something swallowed it.
-    bool DispatchInput(const MSG& msg);
+    // Delivers input to a window the way the message pump does: along the owner chain first
+    // each window's close-key rules and PreTranslateMessage, then the window procedure. Returns
+    // true when something swallowed it. `keyModifiers` (MOD_*) are what KeyModifiers answers
+    // meanwhile.
+    bool DispatchInput(const MSG& msg, UINT keyModifiers = 0);
+    // The window system asks to close the window (its close button, Alt+F4). Window managers
+    // turn Alt+F4 into this request, so it is offered as Alt+F4 first; one no window took is
+    // the system menu's close.
+    void DispatchCloseRequest(HWND hwnd);
+    // The modifier keys held while the key message being dispatched was pressed: MOD_SHIFT,
+    // MOD_CONTROL and MOD_ALT combined (0 outside a dispatch).
+    UINT KeyModifiers() const { return m_keyModifiers; }
     // Delivers a mouse message (client coordinates) as the window system does: the window's
     // hit test decides whether it is a client message or, on its frame, the non-client one
     // (with the hit code and the screen point); moves also ask the window for its cursor.
@@ -102,13 +113,17 @@ public:
     void DrainPosted();
     bool HasPosted();
 
-    // Timers: WM_TIMER every `elapseMs` until killed; setting an existing id restarts it.
-    virtual void SetTimer(HWND hwnd, UINT id, UINT elapseMs) = 0;
-    virtual void KillTimer(HWND hwnd, UINT id) = 0;
-    virtual void KillTimers(HWND hwnd) = 0;
-    // One-shot timers for objects without a window (CDelayedTask holds one): `task` runs once on
-    // the UI thread after `delayMs` unless cancelled first. Ids are unique in the process and
-    // never 0, so cancelling one that has run, or one of a replaced backend, does nothing. UI
+    // Window timers: WM_TIMER every `elapseMs` until killed; setting an existing id restarts it.
+    // Each period is one of the backend's one-shot timers below. UI thread only.
+    void SetTimer(HWND hwnd, UINT id, UINT elapseMs);
+    void KillTimer(HWND hwnd, UINT id);
+    void KillTimers(HWND hwnd);
+    bool IsTimerSet(HWND hwnd, UINT id) const { return m_timers.count({hwnd, id}) != 0; }
+    // The one-shot timer that ends the timer's current period (0: the timer is not set).
+    unsigned TimerPeriod(HWND hwnd, UINT id) const;
+    // One-shot timers, also for objects without a window (CDelayedTask holds one): `task` runs
+    // once on the UI thread after `delayMs` unless cancelled first. Ids are unique in the process
+    // and never 0, so cancelling one that has run, or one of a replaced backend, does nothing. UI
     // thread only.
     unsigned StartDelayedTask(UINT delayMs, std::function<void()> task);
     virtual void CancelDelayedTask(unsigned id) = 0;
@@ -135,8 +150,13 @@ public:
     // The monitor that holds most of `rect`; the primary one when `rect` is on none.
     MonitorInfo MonitorFromRect(const RECT& rect);
     SIZE ScreenSize();  // the primary monitor's size
-    virtual bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
-    virtual bool UnregisterHotKey(HWND hwnd, int id) = 0;
+    // System-wide hot keys: the key combination (MOD_* and a virtual key) reaches `hwnd` as
+    // WM_HOTKEY with `id`, wherever the focus is. Registering fails for an id the window uses
+    // already, for a combination of ours, and for one the system or another program holds.
+    bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
+    bool UnregisterHotKey(HWND hwnd, int id);
+    bool IsHotKeyRegistered(UINT modifiers, UINT vk) const;
+    std::size_t RegisteredHotKeyCount() const { return m_hotKeys.size(); }
     // Called on the UI thread when the session ends or the process is asked to terminate. The
     // backend takes over termination requests when the first handler is set; until then the
     // process's own handling of them holds.
@@ -145,9 +165,6 @@ public:
     virtual std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) = 0;
     // The system's fonts: what the windows' text is measured and drawn with. UI thread only.
     virtual IFontEngine& Fonts() = 0;
-    // The modifier keys held while the key message being handled was pressed: MOD_SHIFT,
-    // MOD_CONTROL and MOD_ALT combined (the framework reads them with GetKeyState).
-    virtual UINT KeyModifiers() { return 0; }
     // The worker threads; every worker is started here, so the exit can wait for it.
     CWorkerThreads& Workers() { return m_workers; }
     // The end of the run, on the UI thread once the message loop is over: drops queued work,
@@ -158,12 +175,22 @@ public:
     void NotifySessionEnd();
 
 protected:
-    // Start turning termination requests into NotifySessionEnd (called once).
-    virtual void WatchSessionEnd() {}
-    // Start reporting the system's network changes through NotifyNetworkChanged (called once, when
-    // the first observer comes).
-    virtual void WatchNetwork() {}
+    // The window system's loop: dispatches its events and the posted work until `ended` answers
+    // true, asked again after each event. `modal` (null for the main loop) takes the input of
+    // the program's other windows meanwhile.
+    virtual void RunLoop(CWnd* modal, const std::function<bool()>& ended) = 0;
+    // Start reporting `event` (called once for each, when the program first needs it): the end
+    // of the session or a termination request through NotifySessionEnd, the system's network
+    // changes through NotifyNetworkChanged. Backends that cannot leave it empty.
+    enum class SystemEvent { SessionEnd, NetworkChange };
+    virtual void Watch(SystemEvent event) {}
     void NotifyNetworkChanged(bool available);
+    // Takes the key combination for the program wherever the focus is (`grab`), or gives it
+    // back. False when it cannot be taken.
+    virtual bool GrabHotKey(UINT modifiers, UINT vk, bool grab) = 0;
+    // A grabbed combination was pressed.
+    void NotifyHotKey(UINT modifiers, UINT vk);
+    // Starts the one-shot timer `id` (StartDelayedTask).
     virtual void ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task) = 0;
     // Backends call this when posted work is waiting; it must be thread-safe.
     virtual void WakeUp() = 0;
@@ -173,6 +200,8 @@ protected:
 private:
     static std::unique_ptr<CPlatform>& Instance();
     bool IsClosed();
+    void StartTimerPeriod(HWND hwnd, UINT id);
+    void OnTimerPeriodEnded(HWND hwnd, UINT id);
     struct Posted {
         MSG msg{};
         std::function<void()> task;
@@ -189,8 +218,23 @@ private:
     std::condition_variable m_uiCallDone;  // a RunOnUiThread task ended, or ShutDown ran
     CWorkerThreads m_workers;
     std::thread::id m_uiThread;
+    UINT m_keyModifiers = 0;
+    bool m_quit = false;
+    int m_exitCode = 0;
     std::function<void()> m_sessionEnd;
     bool m_watchingSessionEnd = false;
+    struct WindowTimer {
+        UINT elapseMs = 0;
+        unsigned period = 0;  // the one-shot timer running now
+    };
+    std::map<std::pair<HWND, UINT>, WindowTimer> m_timers;
+    struct HotKey {
+        HWND hwnd;
+        int id;
+        UINT modifiers;
+        UINT vk;
+    };
+    std::vector<HotKey> m_hotKeys;
     std::map<unsigned, std::function<void(bool)>> m_networkObservers;
     bool m_watchingNetwork = false;
 };

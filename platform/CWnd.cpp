@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/CToolTipWnd.h"
+
 namespace velmoor {
 
 CWnd::CWnd() = default;
@@ -11,6 +13,7 @@ CWnd::~CWnd()
 {
     // A window object that dies with its window still up takes the window along, without the
     // handlers of a class that is already gone.
+    m_toolTip.reset();
     if (m_hWnd != kNoWindow) {
         Platform().KillTimers(m_hWnd);
         Platform().Unregister(m_hWnd);
@@ -107,10 +110,8 @@ BOOL CWnd::ApplyShow(int showCommand)
 {
     const bool wasVisible = m_visible;
     const bool show = showCommand != SW_HIDE;
-    if (HidesOwnedWindows(showCommand)) {
+    if (HidesOwnedWindows(showCommand))
         HideOwnedWindows();
-        HideToolTip();
-    }
     if (show != wasVisible) {
         SendMsg(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         if (m_hWnd == kNoWindow)
@@ -143,6 +144,8 @@ std::vector<CWnd*> CWnd::OwnedWindows() const
 
 void CWnd::HideOwnedWindows()
 {
+    // Hidden as the program's own doing, so it does not come back with the owner.
+    HideToolTip();
     for (CWnd* owned : OwnedWindows()) {
         if (!owned->IsWindowVisible())
             continue;
@@ -228,7 +231,7 @@ void CWnd::Maximise()
 
 void CWnd::Restore()
 {
-    if (!m_zoomed || m_native->IsIconic())
+    if (!m_zoomed || m_native->GetState().iconic)
         return;
     m_zoomed = false;
     ApplyBounds(m_restoreRect, true);
@@ -241,12 +244,12 @@ BOOL CWnd::IsWindowVisible() const
 
 BOOL CWnd::IsIconic() const
 {
-    return m_hWnd != kNoWindow && m_native->IsIconic();
+    return m_hWnd != kNoWindow && m_native->GetState().iconic;
 }
 
 BOOL CWnd::IsZoomed() const
 {
-    return m_hWnd != kNoWindow && (m_zoomed || m_native->IsZoomed());
+    return m_hWnd != kNoWindow && (m_zoomed || m_native->GetState().zoomed);
 }
 
 void CWnd::SetWindowTitle(const std::string& text)
@@ -323,14 +326,22 @@ void CWnd::OnNativeMouseLeave()
 
 void CWnd::ShowToolTip(const std::string& text, POINT screenPoint)
 {
-    if (m_native)
-        m_native->ShowToolTip(text, screenPoint);
+    if (!m_native)
+        return;
+    if (!m_toolTip)
+        m_toolTip = std::make_unique<CToolTipWnd>();
+    m_toolTip->Show(*this, text, screenPoint);
 }
 
 void CWnd::HideToolTip()
 {
-    if (m_native)
-        m_native->HideToolTip();
+    if (m_toolTip)
+        m_toolTip->Hide();
+}
+
+const CToolTipWnd* CWnd::ToolTip() const
+{
+    return m_toolTip.get();
 }
 
 LRESULT CWnd::SendMsg(UINT message, WPARAM wParam, LPARAM lParam)
@@ -369,14 +380,14 @@ void CWnd::SetForegroundWindow()
 {
     if (m_native && IsWindowVisible()) {
         m_stackStamp = Platform().NextStackStamp();
-        m_native->SetForeground();
+        m_native->Activate();
     }
 }
 
 void CWnd::SetFocus()
 {
     if (m_native && IsWindowVisible())
-        m_native->SetFocus();
+        m_native->Activate();
 }
 
 void CWnd::Invalidate()
@@ -412,6 +423,23 @@ void CWnd::UpdateLayeredWindow(cairo_surface_t* argb32)
 {
     if (m_native)
         m_native->UpdateLayered(argb32);
+}
+
+bool CWnd::ApplyCloseKeys(const MSG& msg)
+{
+    const bool escape = msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE;
+    const bool closeRequest = msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4;
+    if (!escape && !closeRequest)
+        return false;
+    const CloseKeys rules = CloseKeyRules();
+    if (escape && rules.plainEscapeOnly && Platform().KeyModifiers() != 0)
+        return false;
+    switch (escape ? rules.escape : rules.closeRequest) {
+    case KeyRule::PassOn: return false;
+    case KeyRule::Swallow: return true;
+    case KeyRule::Close: OnCloseKey(); return true;  // may destroy the window
+    }
+    return false;
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*)
@@ -475,6 +503,13 @@ std::optional<POINT> DragStartPoint(LPARAM lParam)
         return std::nullopt;
     return PointOf(lParam);
 }
+
+// SC_SIZE names the edge as WMSZ_LEFT ... WMSZ_BOTTOMRIGHT, which run in the order of the hit
+// codes HTLEFT ... HTBOTTOMRIGHT.
+int HitTestOfSizeEdge(int edge)
+{
+    return edge >= WMSZ_LEFT && edge <= WMSZ_BOTTOMRIGHT ? HTLEFT + (edge - WMSZ_LEFT) : HTNOWHERE;
+}
 }  // namespace
 
 void CWnd::OnSysCommand(UINT id, LPARAM lParam)
@@ -482,11 +517,11 @@ void CWnd::OnSysCommand(UINT id, LPARAM lParam)
     switch (id & 0xFFF0) {
     case SC_SIZE:
         if (m_native)
-            m_native->BeginResizeDrag(static_cast<int>(id & 0x000F), DragStartPoint(lParam));
+            m_native->BeginDrag(HitTestOfSizeEdge(static_cast<int>(id & 0x000F)), DragStartPoint(lParam));
         break;
     case SC_MOVE:
         if (m_native)
-            m_native->BeginMoveDrag(DragStartPoint(lParam));
+            m_native->BeginDrag(HTCAPTION, DragStartPoint(lParam));
         break;
     case SC_MINIMIZE: ShowWindow(SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(SW_MAXIMIZE); break;

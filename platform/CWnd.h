@@ -8,10 +8,13 @@
 #include <cairo.h>
 
 #include "platform/CPlatform.h"
+#include "platform/CloseKeys.h"
 #include "platform/INativeWindow.h"
 #include "platform/WinTypes.h"
 
 namespace velmoor {
+
+class CToolTipWnd;
 
 // A window: the program's own small stand-in for the framework window class. Messages arrive at
 // WindowProc, which hands the usual ones to the virtual handlers below (the message map);
@@ -68,14 +71,20 @@ public:
     void ReleaseCapture();
     // TrackMouseEvent(TME_LEAVE): one WM_MOUSELEAVE when the pointer next leaves the window.
     void TrackMouseLeave() { m_trackingLeave = true; }
+    // The window's tool tip, drawn by the framework; it leaves the screen with the window.
     void ShowToolTip(const std::string& text, POINT screenPoint);
     void HideToolTip();
+    // Null until a tool tip was first shown.
+    const CToolTipWnd* ToolTip() const;
     POINT ScreenToClient(POINT screen) const { return {screen.x - m_rect.left, screen.y - m_rect.top}; }
     POINT ClientToScreen(POINT client) const { return {client.x + m_rect.left, client.y + m_rect.top}; }
     void SetIconPng(std::span<const unsigned char> png);
     // Pushes a whole-window picture with per-pixel alpha (the layered-window update).
     void UpdateLayeredWindow(cairo_surface_t* argb32);
 
+    // Applies the window's close-key rules to a key message; true when they took it. The
+    // platform's dispatch does this before PreTranslateMessage.
+    bool ApplyCloseKeys(const MSG& msg);
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefaultWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -103,6 +112,10 @@ protected:
     virtual void OnKeyDown(UINT vk, UINT repeat, UINT flags) {}
     virtual void OnTimer(UINT id) {}
     virtual void OnClose() { DestroyWindow(); }
+    // What Escape and Alt+F4 do here; by default they go on like other keys.
+    virtual CloseKeys CloseKeyRules() const { return {}; }
+    // A close key whose rule is KeyRule::Close.
+    virtual void OnCloseKey() {}
     virtual void OnMove(int x, int y) {}
     virtual void OnSize(UINT type, int cx, int cy) {}
     virtual void OnShowWindow(BOOL show, UINT status) {}
@@ -150,6 +163,7 @@ private:
     POINT m_offsetFromParent{};
     std::uint64_t m_stackStamp = 0;
     std::unique_ptr<INativeWindow> m_native;
+    std::unique_ptr<CToolTipWnd> m_toolTip;
 };
 
 }  // namespace velmoor

@@ -87,6 +87,7 @@ struct MINMAXINFO {
 // Extended style bits the program uses.
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;  // no task-bar entry
 constexpr DWORD WS_EX_LAYERED = 0x00080000;
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;  // never takes the focus nor comes forward by a click
 // Styles.
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;

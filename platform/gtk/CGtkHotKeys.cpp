@@ -37,19 +37,19 @@ unsigned int XModifiers(UINT modifiers)
 
 }  // namespace
 
-CGtkHotKeys::CGtkHotKeys() = default;
+CGtkHotKeys::CGtkHotKeys(std::function<void(UINT modifiers, UINT vk)> pressed) : m_pressed(std::move(pressed)) {}
 
 CGtkHotKeys::~CGtkHotKeys()
 {
     for (const Entry& e : m_entries)
-        Grab(e.keycode, e.xmods, false);
+        GrabX(e.keycode, e.xmods, false);
     if (m_filterInstalled) {
         if (GdkScreen* screen = gdk_screen_get_default())
             gdk_window_remove_filter(gdk_screen_get_root_window(screen), Filter, this);
     }
 }
 
-bool CGtkHotKeys::Grab(unsigned int keycode, unsigned int xmods, bool grab)
+bool CGtkHotKeys::GrabX(unsigned int keycode, unsigned int xmods, bool grab)
 {
     Display* display = XDisplay();
     if (display == nullptr)
@@ -76,14 +76,13 @@ bool CGtkHotKeys::Grab(unsigned int keycode, unsigned int xmods, bool grab)
     return error == 0;
 }
 
-bool CGtkHotKeys::Register(HWND hwnd, int id, UINT modifiers, UINT vk)
+bool CGtkHotKeys::Grab(UINT modifiers, UINT vk)
 {
     Display* display = XDisplay();
     if (display == nullptr)
         return false;
-    const bool taken = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return (e.hwnd == hwnd && e.id == id) || (e.modifiers == modifiers && e.vk == vk);
-    });
+    const bool taken = std::any_of(m_entries.begin(), m_entries.end(),
+                                   [&](const Entry& e) { return e.modifiers == modifiers && e.vk == vk; });
     if (taken)
         return false;
     const unsigned int keyval = KeyvalFromVirtualKey(vk);
@@ -93,7 +92,7 @@ bool CGtkHotKeys::Register(HWND hwnd, int id, UINT modifiers, UINT vk)
     if (keycode == 0)
         return false;
     const unsigned int xmods = XModifiers(modifiers);
-    if (!Grab(keycode, xmods, true))
+    if (!GrabX(keycode, xmods, true))
         return false;
     if (!m_filterInstalled) {
         GdkWindow* root = gdk_screen_get_root_window(gdk_screen_get_default());
@@ -101,17 +100,17 @@ bool CGtkHotKeys::Register(HWND hwnd, int id, UINT modifiers, UINT vk)
         gdk_window_add_filter(root, Filter, this);
         m_filterInstalled = true;
     }
-    m_entries.push_back({hwnd, id, modifiers, vk, keycode, xmods});
+    m_entries.push_back({modifiers, vk, keycode, xmods});
     return true;
 }
 
-bool CGtkHotKeys::Unregister(HWND hwnd, int id)
+bool CGtkHotKeys::Release(UINT modifiers, UINT vk)
 {
     const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                 [&](const Entry& e) { return e.hwnd == hwnd && e.id == id; });
+                                 [&](const Entry& e) { return e.modifiers == modifiers && e.vk == vk; });
     if (it == m_entries.end())
         return false;
-    Grab(it->keycode, it->xmods, false);
+    GrabX(it->keycode, it->xmods, false);
     m_entries.erase(it);
     return true;
 }
@@ -125,8 +124,7 @@ GdkFilterReturn CGtkHotKeys::Filter(GdkXEvent* xevent, GdkEvent*, gpointer self)
     const unsigned int state = e->xkey.state & (ShiftMask | ControlMask | Mod1Mask);
     for (const Entry& entry : me->m_entries) {
         if (entry.keycode == e->xkey.keycode && entry.xmods == state) {
-            Platform().Post({entry.hwnd, WM_HOTKEY, static_cast<WPARAM>(entry.id),
-                             MakeLParam(static_cast<int>(entry.modifiers), static_cast<int>(entry.vk))});
+            me->m_pressed(entry.modifiers, entry.vk);
             return GDK_FILTER_REMOVE;
         }
     }

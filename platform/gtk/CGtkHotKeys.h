@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <gdk/gdk.h>
@@ -8,30 +9,29 @@
 namespace velmoor {
 
 // System-wide hot keys on X11: a passive grab of the key on the root window (with the Caps and
-// Num Lock variants, so the lock keys do not disable it); the key press is posted to the
-// registering window as WM_HOTKEY.
+// Num Lock variants, so the lock keys do not disable it); a press of a grabbed combination is
+// reported to `pressed`.
 class CGtkHotKeys {
 public:
-    CGtkHotKeys();
+    explicit CGtkHotKeys(std::function<void(UINT modifiers, UINT vk)> pressed);
     ~CGtkHotKeys();
     CGtkHotKeys(const CGtkHotKeys&) = delete;
     CGtkHotKeys& operator=(const CGtkHotKeys&) = delete;
 
-    bool Register(HWND hwnd, int id, UINT modifiers, UINT vk);
-    bool Unregister(HWND hwnd, int id);
+    bool Grab(UINT modifiers, UINT vk);
+    bool Release(UINT modifiers, UINT vk);
 
 private:
     struct Entry {
-        HWND hwnd;
-        int id;
         UINT modifiers;
         UINT vk;
         unsigned int keycode;
         unsigned int xmods;
     };
     static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent*, gpointer self);
-    bool Grab(unsigned int keycode, unsigned int xmods, bool grab);
+    bool GrabX(unsigned int keycode, unsigned int xmods, bool grab);
 
+    std::function<void(UINT, UINT)> m_pressed;
     std::vector<Entry> m_entries;
     bool m_filterInstalled = false;
 };

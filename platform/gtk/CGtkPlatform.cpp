@@ -39,9 +39,20 @@ std::unique_ptr<CGtkPlatform> CGtkPlatform::Create()
     return std::unique_ptr<CGtkPlatform>(new CGtkPlatform());
 }
 
-CGtkPlatform::CGtkPlatform() : m_hotKeys(std::make_unique<CGtkHotKeys>()) {}
+CGtkPlatform::CGtkPlatform()
+    : m_hotKeys(std::make_unique<CGtkHotKeys>([this](UINT modifiers, UINT vk) { NotifyHotKey(modifiers, vk); }))
+{
+}
 
-void CGtkPlatform::WatchSessionEnd()
+void CGtkPlatform::Watch(SystemEvent event)
+{
+    switch (event) {
+    case SystemEvent::SessionEnd: WatchTermination(); break;
+    case SystemEvent::NetworkChange: WatchNetwork(); break;
+    }
+}
+
+void CGtkPlatform::WatchTermination()
 {
     // Termination requests and the end of the session take the program's orderly close path.
     // GLib installs its signal handlers here, replacing whatever handled the signals before.
@@ -56,12 +67,13 @@ CGtkPlatform::~CGtkPlatform()
         if (source != 0)
             g_source_remove(source);
     }
-    for (const auto& [key, source] : m_timers)
-        g_source_remove(source);
     for (const auto& [id, source] : m_delayedTasks)
         g_source_remove(source);
     if (m_network != nullptr)
         g_signal_handlers_disconnect_by_data(m_network, this);
+    // A wake-up still pending (the quit's own) must not reach a backend that is gone.
+    while (g_source_remove_by_user_data(this)) {
+    }
 }
 
 void CGtkPlatform::WatchNetwork()
@@ -87,32 +99,15 @@ std::unique_ptr<INativeWindow> CGtkPlatform::CreateNativeWindow(CWnd& wnd, const
     return std::make_unique<CGtkWindow>(wnd, params);
 }
 
-int CGtkPlatform::RunMessageLoop()
+void CGtkPlatform::RunLoop(CWnd* modal, const std::function<bool()>& ended)
 {
-    if (m_quit)
-        return m_exitCode;
-    ++m_loopDepth;
-    gtk_main();
-    --m_loopDepth;
-    return m_exitCode;
-}
-
-void CGtkPlatform::QuitMessageLoop(int exitCode)
-{
-    m_exitCode = exitCode;
-    m_quit = true;
-    if (m_loopDepth > 0)
-        gtk_main_quit();
-}
-
-void CGtkPlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& ended)
-{
-    // The dialog takes the input of the program's other windows and the keyboard focus.
-    if (auto* window = dynamic_cast<CGtkWindow*>(dialog.Native())) {
+    // A modal dialog takes the input of the program's other windows and the keyboard focus.
+    auto* window = modal != nullptr ? dynamic_cast<CGtkWindow*>(modal->Native()) : nullptr;
+    if (window != nullptr) {
         gtk_window_set_modal(GTK_WINDOW(window->Widget()), TRUE);
         gtk_window_present(GTK_WINDOW(window->Widget()));
     }
-    while (!ended() && !m_quit)
+    while (!ended())
         g_main_context_iteration(nullptr, TRUE);
 }
 
@@ -128,44 +123,6 @@ gboolean CGtkPlatform::OnWake(gpointer self)
     me->m_wakePending = false;
     me->DrainPosted();
     return G_SOURCE_REMOVE;
-}
-
-gboolean CGtkPlatform::OnTimer(gpointer data)
-{
-    const auto* key = static_cast<TimerKey*>(data);
-    if (CWnd* wnd = key->platform->FromHandle(key->hwnd))
-        wnd->SendMsg(WM_TIMER, key->id, 0);
-    return G_SOURCE_CONTINUE;
-}
-
-void CGtkPlatform::SetTimer(HWND hwnd, UINT id, UINT elapseMs)
-{
-    KillTimer(hwnd, id);
-    auto* key = new TimerKey{this, hwnd, id};  // owned by the GLib source
-    const guint source = g_timeout_add_full(G_PRIORITY_DEFAULT, elapseMs, OnTimer, key,
-                                            [](gpointer p) { delete static_cast<TimerKey*>(p); });
-    m_timers[{hwnd, id}] = source;
-}
-
-void CGtkPlatform::KillTimer(HWND hwnd, UINT id)
-{
-    const auto it = m_timers.find({hwnd, id});
-    if (it == m_timers.end())
-        return;
-    g_source_remove(it->second);
-    m_timers.erase(it);
-}
-
-void CGtkPlatform::KillTimers(HWND hwnd)
-{
-    for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if (it->first.first == hwnd) {
-            g_source_remove(it->second);
-            it = m_timers.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 void CGtkPlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task)
@@ -311,32 +268,9 @@ std::vector<MonitorInfo> CGtkPlatform::Monitors()
     return monitors;
 }
 
-bool CGtkPlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
+bool CGtkPlatform::GrabHotKey(UINT modifiers, UINT vk, bool grab)
 {
-    return m_hotKeys->Register(hwnd, id, modifiers, vk);
-}
-
-bool CGtkPlatform::UnregisterHotKey(HWND hwnd, int id)
-{
-    return m_hotKeys->Unregister(hwnd, id);
-}
-
-UINT CGtkPlatform::KeyModifiers()
-{
-    // The state that came with the event being handled; outside an event, the keyboard's now.
-    GdkModifierType state = static_cast<GdkModifierType>(0);
-    if (!gtk_get_current_event_state(&state)) {
-        if (GdkDisplay* display = gdk_display_get_default())
-            state = static_cast<GdkModifierType>(gdk_keymap_get_modifier_state(gdk_keymap_get_for_display(display)));
-    }
-    UINT modifiers = 0;
-    if (state & GDK_SHIFT_MASK)
-        modifiers |= MOD_SHIFT;
-    if (state & GDK_CONTROL_MASK)
-        modifiers |= MOD_CONTROL;
-    if (state & GDK_MOD1_MASK)
-        modifiers |= MOD_ALT;
-    return modifiers;
+    return grab ? m_hotKeys->Grab(modifiers, vk) : m_hotKeys->Release(modifiers, vk);
 }
 
 }  // namespace velmoor

@@ -25,43 +25,30 @@ public:
     std::unique_ptr<IWebView> CreateWebView(CWnd& parent, const WebViewParams& params) override;
     void ClearWebsiteData(std::function<void()> done) override;
     std::string WebCacheFolder() override;
-    int RunMessageLoop() override;
-    void QuitMessageLoop(int exitCode) override;
-    void RunModalLoop(CWnd& dialog, const std::function<bool()>& ended) override;
-    void SetTimer(HWND hwnd, UINT id, UINT elapseMs) override;
-    void KillTimer(HWND hwnd, UINT id) override;
-    void KillTimers(HWND hwnd) override;
     void CancelDelayedTask(unsigned id) override;
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) override;
     void ShowOwnedPopups(HWND owner, bool show) override;
     bool OpenWebAddress(const std::string& url) override;
     std::vector<MonitorInfo> Monitors() override;
-    bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
-    bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
-    UINT KeyModifiers() override;
     IFontEngine& Fonts() override { return m_fonts; }
 
 protected:
     void WakeUp() override;
-    void WatchSessionEnd() override;
-    void WatchNetwork() override;
+    void RunLoop(CWnd* modal, const std::function<bool()>& ended) override;
+    void Watch(SystemEvent event) override;
     void ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task) override;
+    bool GrabHotKey(UINT modifiers, UINT vk, bool grab) override;
 
 private:
     CGtkPlatform();
     static gboolean OnWake(gpointer self);
-    static gboolean OnTimer(gpointer data);
     static gboolean OnTerminate(gpointer self);
     static gboolean OnDelayedTask(gpointer data);
     static void OnNetworkChanged(GNetworkMonitor*, gboolean available, gpointer self);
+    void WatchTermination();
+    void WatchNetwork();
 
-    struct TimerKey {
-        CGtkPlatform* platform;
-        HWND hwnd;
-        UINT id;
-    };
-    std::map<std::pair<HWND, UINT>, guint> m_timers;
     struct DelayedTask {
         CGtkPlatform* platform;
         unsigned id;
@@ -70,9 +57,6 @@ private:
     std::map<unsigned, guint> m_delayedTasks;
     GNetworkMonitor* m_network = nullptr;
     std::atomic<bool> m_wakePending{false};
-    bool m_quit = false;
-    int m_exitCode = 0;
-    int m_loopDepth = 0;
     std::unique_ptr<CGtkHotKeys> m_hotKeys;
     CPangoFontEngine m_fonts;
     guint m_signalSources[3] = {0, 0, 0};

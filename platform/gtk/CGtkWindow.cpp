@@ -30,9 +30,14 @@ UINT MouseFlags(guint state)
 
 CGtkWindow::CGtkWindow(CWnd& wnd, const WindowParams& params) : m_wnd(wnd), m_bounds(params.rect), m_requested(params.rect)
 {
-    m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // A window that never takes the focus (a tool tip) is left alone by the window manager: no
+    // frame, no focus, exactly where the program puts it.
+    const bool noActivate = (params.exStyle & WS_EX_NOACTIVATE) != 0;
+    m_window = gtk_window_new(noActivate ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(m_window);
     GtkWindow* w = GTK_WINDOW(m_window);
+    if (noActivate)
+        gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_TOOLTIP);
     gtk_window_set_decorated(w, (params.style & WS_CAPTION) == WS_CAPTION);
     gtk_window_set_title(w, params.name.c_str());
     gtk_widget_set_app_paintable(m_window, TRUE);
@@ -77,10 +82,6 @@ CGtkWindow::~CGtkWindow()
     g_signal_handlers_disconnect_by_data(m_window, this);
     gtk_widget_destroy(m_window);
     g_object_unref(m_window);
-    if (m_toolTip != nullptr) {
-        gtk_widget_destroy(m_toolTip);
-        g_object_unref(m_toolTip);
-    }
     if (m_layered)
         cairo_surface_destroy(m_layered);
 }
@@ -111,12 +112,19 @@ void CGtkWindow::OnCompositedChanged(GtkWidget*, gpointer self)
     me->ApplyShape();
 }
 
-bool CGtkWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
+bool CGtkWindow::DispatchKey(UINT message, WPARAM wParam, LPARAM lParam, guint state)
 {
     const HWND hwnd = m_wnd.GetSafeHwnd();
     if (hwnd == kNoWindow)
         return false;
-    return Platform().DispatchInput({hwnd, message, wParam, lParam});
+    UINT modifiers = 0;
+    if (state & GDK_SHIFT_MASK)
+        modifiers |= MOD_SHIFT;
+    if (state & GDK_CONTROL_MASK)
+        modifiers |= MOD_CONTROL;
+    if (state & GDK_MOD1_MASK)
+        modifiers |= MOD_ALT;
+    return Platform().DispatchInput({hwnd, message, wParam, lParam}, modifiers);
 }
 
 bool CGtkWindow::DispatchPointer(UINT message, WPARAM wParam, LPARAM lParam)
@@ -163,9 +171,9 @@ void CGtkWindow::Show(int showCommand)
     }
 }
 
-bool CGtkWindow::IsVisible() const
+INativeWindow::State CGtkWindow::GetState() const
 {
-    return gtk_widget_get_visible(m_window);
+    return {gtk_widget_get_visible(m_window) != FALSE, m_iconic, m_zoomed};
 }
 
 void CGtkWindow::SetBounds(const RECT& rect)
@@ -275,35 +283,30 @@ void CGtkWindow::DragStart(std::optional<POINT> from, int& x, int& y, guint32& t
     }
 }
 
-void CGtkWindow::BeginMoveDrag(std::optional<POINT> from)
+void CGtkWindow::BeginDrag(int hitTest, std::optional<POINT> from)
 {
-    int x = 0;
-    int y = 0;
-    guint32 time = GDK_CURRENT_TIME;
-    DragStart(from, x, y, time);
-    gtk_window_begin_move_drag(GTK_WINDOW(m_window), 1, x, y, time);
-}
-
-void CGtkWindow::BeginResizeDrag(int edge, std::optional<POINT> from)
-{
-    GdkWindowEdge gdkEdge;
-    switch (edge) {
-    case WMSZ_LEFT: gdkEdge = GDK_WINDOW_EDGE_WEST; break;
-    case WMSZ_RIGHT: gdkEdge = GDK_WINDOW_EDGE_EAST; break;
-    case WMSZ_TOP: gdkEdge = GDK_WINDOW_EDGE_NORTH; break;
-    case WMSZ_TOPLEFT: gdkEdge = GDK_WINDOW_EDGE_NORTH_WEST; break;
-    case WMSZ_TOPRIGHT: gdkEdge = GDK_WINDOW_EDGE_NORTH_EAST; break;
-    case WMSZ_BOTTOM: gdkEdge = GDK_WINDOW_EDGE_SOUTH; break;
-    case WMSZ_BOTTOMLEFT: gdkEdge = GDK_WINDOW_EDGE_SOUTH_WEST; break;
-    case WMSZ_BOTTOMRIGHT: gdkEdge = GDK_WINDOW_EDGE_SOUTH_EAST; break;
+    GdkWindowEdge edge = GDK_WINDOW_EDGE_WEST;
+    switch (hitTest) {
+    case HTCAPTION: break;
+    case HTLEFT: edge = GDK_WINDOW_EDGE_WEST; break;
+    case HTRIGHT: edge = GDK_WINDOW_EDGE_EAST; break;
+    case HTTOP: edge = GDK_WINDOW_EDGE_NORTH; break;
+    case HTTOPLEFT: edge = GDK_WINDOW_EDGE_NORTH_WEST; break;
+    case HTTOPRIGHT: edge = GDK_WINDOW_EDGE_NORTH_EAST; break;
+    case HTBOTTOM: edge = GDK_WINDOW_EDGE_SOUTH; break;
+    case HTBOTTOMLEFT: edge = GDK_WINDOW_EDGE_SOUTH_WEST; break;
+    case HTBOTTOMRIGHT: edge = GDK_WINDOW_EDGE_SOUTH_EAST; break;
     default: return;
     }
     int x = 0;
     int y = 0;
     guint32 time = GDK_CURRENT_TIME;
     DragStart(from, x, y, time);
-    // With a window manager this is its resize; without one GDK follows the pointer itself.
-    gtk_window_begin_resize_drag(GTK_WINDOW(m_window), gdkEdge, 1, x, y, time);
+    // With a window manager this is its move or resize; without one GDK follows the pointer itself.
+    if (hitTest == HTCAPTION)
+        gtk_window_begin_move_drag(GTK_WINDOW(m_window), 1, x, y, time);
+    else
+        gtk_window_begin_resize_drag(GTK_WINDOW(m_window), edge, 1, x, y, time);
 }
 
 void CGtkWindow::SetMinTrackSize(SIZE size)
@@ -329,43 +332,14 @@ void CGtkWindow::ApplyMinSize(const RECT& bounds)
     gtk_window_set_geometry_hints(GTK_WINDOW(m_window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
 }
 
-void CGtkWindow::ShowToolTip(const std::string& text, POINT screenPoint)
-{
-    constexpr int kBelowPointer = 20;  // clear of the pointer's own picture
-    if (m_toolTip == nullptr) {
-        m_toolTip = gtk_window_new(GTK_WINDOW_POPUP);
-        g_object_ref_sink(m_toolTip);
-        gtk_window_set_type_hint(GTK_WINDOW(m_toolTip), GDK_WINDOW_TYPE_HINT_TOOLTIP);
-        gtk_window_set_transient_for(GTK_WINDOW(m_toolTip), GTK_WINDOW(m_window));
-        gtk_style_context_add_class(gtk_widget_get_style_context(m_toolTip), GTK_STYLE_CLASS_TOOLTIP);
-        m_toolTipLabel = gtk_label_new(nullptr);
-        gtk_widget_set_margin_start(m_toolTipLabel, 4);
-        gtk_widget_set_margin_end(m_toolTipLabel, 4);
-        gtk_widget_set_margin_top(m_toolTipLabel, 2);
-        gtk_widget_set_margin_bottom(m_toolTipLabel, 2);
-        gtk_container_add(GTK_CONTAINER(m_toolTip), m_toolTipLabel);
-        gtk_widget_show(m_toolTipLabel);
-    }
-    gtk_label_set_text(GTK_LABEL(m_toolTipLabel), text.c_str());
-    gtk_window_resize(GTK_WINDOW(m_toolTip), 1, 1);
-    gtk_window_move(GTK_WINDOW(m_toolTip), screenPoint.x, screenPoint.y + kBelowPointer);
-    gtk_widget_show(m_toolTip);
-}
-
 void CGtkWindow::SetOwner(INativeWindow* owner)
 {
     auto* ownerWindow = dynamic_cast<CGtkWindow*>(owner);
     GtkWindow* w = GTK_WINDOW(m_window);
     gtk_window_set_transient_for(w, ownerWindow != nullptr ? GTK_WINDOW(ownerWindow->Widget()) : nullptr);
     // An unmapped window may still change its type; window managers read it at mapping.
-    if (ownerWindow != nullptr && !gtk_widget_get_mapped(m_window))
+    if (ownerWindow != nullptr && !gtk_widget_get_mapped(m_window) && gtk_window_get_window_type(w) == GTK_WINDOW_TOPLEVEL)
         gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
-}
-
-void CGtkWindow::HideToolTip()
-{
-    if (m_toolTip != nullptr)
-        gtk_widget_hide(m_toolTip);
 }
 
 void CGtkWindow::SetCursor(Cursor cursor)
@@ -388,12 +362,7 @@ void CGtkWindow::SetCursor(Cursor cursor)
         g_object_unref(c);
 }
 
-void CGtkWindow::SetForeground()
-{
-    gtk_window_present(GTK_WINDOW(m_window));
-}
-
-void CGtkWindow::SetFocus()
+void CGtkWindow::Activate()
 {
     gtk_window_present(GTK_WINDOW(m_window));
 }
@@ -507,20 +476,16 @@ gboolean CGtkWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer self)
     const bool alt = (event->state & GDK_MOD1_MASK) != 0;
     const LPARAM lp = static_cast<LPARAM>(event->hardware_keycode) << 16;
     // True: a window reserved the key; otherwise the focused widget (a page) gets it.
-    return me->Dispatch(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp) ? TRUE : FALSE;
+    return me->DispatchKey(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp, event->state) ? TRUE : FALSE;
 }
 
 gboolean CGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self)
 {
     auto* me = static_cast<CGtkWindow*>(self);
-    // Window managers keep Alt+F4 for themselves and turn it into this request, so it is offered
-    // as Alt+F4 first (windows that reserve the key ask before closing); otherwise it is the
-    // system menu's close. Either way the program decides what follows.
+    // The program decides what a close request does; the window stays until it does.
     const HWND hwnd = me->m_wnd.GetSafeHwnd();
-    if (hwnd == kNoWindow || me->Dispatch(WM_SYSKEYDOWN, VK_F4, 0))
-        return TRUE;
-    if (CWnd* wnd = CWnd::FromHandle(hwnd))
-        wnd->SendMsg(WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (hwnd != kNoWindow)
+        Platform().DispatchCloseRequest(hwnd);
     return TRUE;
 }
 

@@ -18,22 +18,16 @@ public:
     ~CGtkWindow() override;
 
     void Show(int showCommand) override;
-    bool IsVisible() const override;
-    bool IsIconic() const override { return m_iconic; }
-    bool IsZoomed() const override { return m_zoomed; }
+    State GetState() const override;
     void SetBounds(const RECT& screenRect) override;
     void SetTitle(const std::string& title) override;
     void SetIconPng(std::span<const unsigned char> png) override;
     void UpdateLayered(cairo_surface_t* argb32) override;
     void Invalidate(const RECT* rect) override;
-    void BeginMoveDrag(std::optional<POINT> from) override;
-    void BeginResizeDrag(int edge, std::optional<POINT> from) override;
+    void BeginDrag(int hitTest, std::optional<POINT> from) override;
     void SetMinTrackSize(SIZE size) override;
-    void ShowToolTip(const std::string& text, POINT screenPoint) override;
-    void HideToolTip() override;
     void SetCursor(Cursor cursor) override;
-    void SetForeground() override;
-    void SetFocus() override;
+    void Activate() override;
     void ReleaseCapture() override;
     void SetOwner(INativeWindow* owner) override;
 
@@ -58,7 +52,8 @@ private:
     void ChooseVisual();
     void ApplyShape();
     void ApplyMinSize(const RECT& bounds);
-    bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    // A key message, with the modifiers of the key event's `state`.
+    bool DispatchKey(UINT message, WPARAM wParam, LPARAM lParam, guint state);
     bool DispatchPointer(UINT message, WPARAM wParam, LPARAM lParam);
     // Where the pointer is now, in root coordinates, and the time of the event being handled.
     void PointerNow(int& x, int& y, guint32& time) const;
@@ -80,8 +75,6 @@ private:
     SIZE m_configured{};  // the size of the last configure event
     SIZE m_minTrack{};
     SIZE m_appliedMin{};
-    GtkWidget* m_toolTip = nullptr;
-    GtkWidget* m_toolTipLabel = nullptr;
     bool m_captured = false;  // the pointer is held for this window while its left button is down
     bool m_iconic = false;
     bool m_zoomed = false;

@@ -51,56 +51,22 @@ void CFakePlatform::ClearWebsiteData(std::function<void()> done)
     PostTask(std::move(done));
 }
 
-int CFakePlatform::RunMessageLoop()
+void CFakePlatform::RunLoop(CWnd* modal, const std::function<bool()>&)
 {
-    // Runs what is queued; with nothing left to do the loop ends rather than wait for input
-    // that no one will give.
-    m_quit = false;
-    PumpMessages();
-    return m_exitCode;
-}
-
-void CFakePlatform::QuitMessageLoop(int exitCode)
-{
-    m_quit = true;
-    m_exitCode = exitCode;
-}
-
-void CFakePlatform::RunModalLoop(CWnd& dialog, const std::function<bool()>& ended)
-{
-    if (!m_modals.empty()) {
+    // A modal loop's scripted user acts first. Either loop runs what is queued; with nothing
+    // left to do it ends rather than wait for input no one will give.
+    if (modal != nullptr && !m_modals.empty()) {
         auto handler = std::move(m_modals.front());
         m_modals.pop_front();
-        handler(dialog);
+        handler(*modal);
     }
     PumpMessages();
-    (void)ended;
-}
-
-void CFakePlatform::SetTimer(HWND hwnd, UINT id, UINT elapseMs)
-{
-    m_timers[{hwnd, id}] = {elapseMs, m_now + elapseMs, m_timerOrder++};
-}
-
-void CFakePlatform::KillTimer(HWND hwnd, UINT id)
-{
-    m_timers.erase({hwnd, id});
-}
-
-void CFakePlatform::KillTimers(HWND hwnd)
-{
-    std::erase_if(m_timers, [hwnd](const auto& entry) { return entry.first.first == hwnd; });
-}
-
-bool CFakePlatform::IsTimerSet(HWND hwnd, UINT id) const
-{
-    return m_timers.count({hwnd, id}) != 0;
 }
 
 std::int64_t CFakePlatform::TimerDueIn(HWND hwnd, UINT id) const
 {
-    const auto it = m_timers.find({hwnd, id});
-    return it == m_timers.end() ? -1 : it->second.due - m_now;
+    const auto it = m_delayedTasks.find(TimerPeriod(hwnd, id));
+    return it == m_delayedTasks.end() ? -1 : it->second.due - m_now;
 }
 
 void CFakePlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task)
@@ -110,8 +76,8 @@ void CFakePlatform::ScheduleDelayedTask(unsigned id, UINT delayMs, std::function
 
 namespace {
 
-template <typename A, typename B>
-bool FiresBefore(const A& a, const B& b)
+template <typename T>
+bool FiresBefore(const T& a, const T& b)
 {
     return a.due < b.due || (a.due == b.due && a.order < b.order);
 }
@@ -132,22 +98,13 @@ typename Map::iterator EarliestDue(Map& entries, std::int64_t end)
 
 bool CFakePlatform::FireNextDue(std::int64_t end)
 {
-    const auto timer = EarliestDue(m_timers, end);
     const auto task = EarliestDue(m_delayedTasks, end);
-    if (task != m_delayedTasks.end() && (timer == m_timers.end() || FiresBefore(task->second, timer->second))) {
-        m_now = std::max(m_now, task->second.due);
-        const std::function<void()> run = std::move(task->second.task);
-        m_delayedTasks.erase(task);
-        run();
-        return true;
-    }
-    if (timer == m_timers.end())
+    if (task == m_delayedTasks.end())
         return false;
-    m_now = std::max(m_now, timer->second.due);
-    const auto [hwnd, id] = timer->first;
-    timer->second.due = m_now + std::max<UINT>(timer->second.elapse, 1);
-    if (CWnd* wnd = FromHandle(hwnd))
-        wnd->SendMsg(WM_TIMER, id, 0);
+    m_now = std::max(m_now, task->second.due);
+    const std::function<void()> run = std::move(task->second.task);
+    m_delayedTasks.erase(task);
+    run();
     return true;
 }
 
@@ -193,39 +150,14 @@ bool CFakePlatform::OpenWebAddress(const std::string& url)
     return true;
 }
 
-bool CFakePlatform::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
+bool CFakePlatform::GrabHotKey(UINT modifiers, UINT vk, bool grab)
 {
-    if (m_taken.count({modifiers, vk}) != 0 || IsHotKeyRegistered(modifiers, vk))
-        return false;
-    for (const HotKey& k : m_hotKeys) {
-        if (k.hwnd == hwnd && k.id == id)
-            return false;
-    }
-    m_hotKeys.push_back({hwnd, id, modifiers, vk});
-    return true;
-}
-
-bool CFakePlatform::UnregisterHotKey(HWND hwnd, int id)
-{
-    const auto before = m_hotKeys.size();
-    std::erase_if(m_hotKeys, [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
-    return m_hotKeys.size() != before;
-}
-
-bool CFakePlatform::IsHotKeyRegistered(UINT modifiers, UINT vk) const
-{
-    return std::any_of(m_hotKeys.begin(), m_hotKeys.end(),
-                       [&](const HotKey& k) { return k.modifiers == modifiers && k.vk == vk; });
+    return !grab || m_taken.count({modifiers, vk}) == 0;
 }
 
 void CFakePlatform::PressHotKey(UINT modifiers, UINT vk)
 {
-    for (const HotKey& k : m_hotKeys) {
-        if (k.modifiers == modifiers && k.vk == vk) {
-            Post({k.hwnd, WM_HOTKEY, static_cast<WPARAM>(k.id), MakeLParam(static_cast<int>(modifiers), static_cast<int>(vk))});
-            break;
-        }
-    }
+    NotifyHotKey(modifiers, vk);
     PumpMessages();
 }
 
@@ -267,7 +199,7 @@ void CFakePlatform::SetScreenSize(SIZE size)
 
 void CFakePlatform::KeyDown(CWnd& wnd, UINT vk, bool alt)
 {
-    DispatchInput({wnd.GetSafeHwnd(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0});
+    DispatchInput({wnd.GetSafeHwnd(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0}, m_heldModifiers);
     PumpMessages();
 }
 
@@ -288,7 +220,7 @@ void CFakePlatform::MinimiseByUser(CWnd& wnd, bool iconic)
 
 void CFakePlatform::RequestClose(CWnd& wnd)
 {
-    wnd.SendMsg(WM_CLOSE);
+    DispatchCloseRequest(wnd.GetSafeHwnd());
     PumpMessages();
 }
 

@@ -40,21 +40,12 @@ public:
     std::unique_ptr<INativeWindow> CreateNativeWindow(CWnd& wnd, const WindowParams& params) override;
     std::unique_ptr<IWebView> CreateWebView(CWnd& parent, const WebViewParams& params) override;
     void ClearWebsiteData(std::function<void()> done) override;
-    int RunMessageLoop() override;
-    void QuitMessageLoop(int exitCode) override;
-    void RunModalLoop(CWnd& dialog, const std::function<bool()>& ended) override;
-    void SetTimer(HWND hwnd, UINT id, UINT elapseMs) override;
-    void KillTimer(HWND hwnd, UINT id) override;
-    void KillTimers(HWND hwnd) override;
     void CancelDelayedTask(unsigned id) override { m_delayedTasks.erase(id); }
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) override;
     void ShowOwnedPopups(HWND owner, bool show) override;
     bool OpenWebAddress(const std::string& url) override;
     std::vector<MonitorInfo> Monitors() override { return m_monitors; }
-    bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
-    bool UnregisterHotKey(HWND hwnd, int id) override;
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
-    UINT KeyModifiers() override { return m_heldModifiers; }
     // The Linux font engine itself: the tests check the text the program really draws.
     IFontEngine& Fonts() override { return m_fonts; }
 
@@ -63,8 +54,6 @@ public:
     // Moves the clock forward, firing due timers in time order and pumping after each.
     void AdvanceClock(std::int64_t ms);
     void PumpMessages();
-    bool QuitRequested() const { return m_quit; }
-    bool IsTimerSet(HWND hwnd, UINT id) const;
     // Milliseconds until the timer fires; -1 when it is not set.
     std::int64_t TimerDueIn(HWND hwnd, UINT id) const;
     std::size_t PendingDelayedTasks() const { return m_delayedTasks.size(); }
@@ -86,8 +75,6 @@ public:
 
     // Hot keys. A key marked taken is held by "another program": registering it fails.
     void MarkHotKeyTaken(UINT modifiers, UINT vk) { m_taken.insert({modifiers, vk}); }
-    bool IsHotKeyRegistered(UINT modifiers, UINT vk) const;
-    std::size_t RegisteredHotKeyCount() const { return m_hotKeys.size(); }
     // The user presses a key combination anywhere on the desktop.
     void PressHotKey(UINT modifiers, UINT vk);
 
@@ -127,35 +114,22 @@ public:
 
 protected:
     void WakeUp() override {}
+    void RunLoop(CWnd* modal, const std::function<bool()>& ended) override;
     void ScheduleDelayedTask(unsigned id, UINT delayMs, std::function<void()> task) override;
+    bool GrabHotKey(UINT modifiers, UINT vk, bool grab) override;
 
 private:
-    struct Timer {
-        UINT elapse;
-        std::int64_t due;
-        std::uint64_t order;
-    };
-    struct HotKey {
-        HWND hwnd;
-        int id;
-        UINT modifiers;
-        UINT vk;
-    };
-
     struct DelayedTask {
         std::int64_t due;
         std::uint64_t order;
         std::function<void()> task;
     };
-    // The due timer or delayed task that fires first, if any is due by `end`; fires it.
+    // The delayed task due first, if any is due by `end`; runs it.
     bool FireNextDue(std::int64_t end);
 
-    std::map<std::pair<HWND, UINT>, Timer> m_timers;
     std::map<unsigned, DelayedTask> m_delayedTasks;
     std::uint64_t m_timerOrder = 0;
     std::int64_t m_now = 0;
-    bool m_quit = false;
-    int m_exitCode = 0;
     std::deque<int> m_answers;
     int m_defaultAnswer = IDOK;
     std::vector<ShownBox> m_boxes;
@@ -165,7 +139,6 @@ private:
     std::deque<std::function<void(CWnd&)>> m_modals;
     std::vector<std::string> m_urls;
     std::vector<MonitorInfo> m_monitors{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, true}};
-    std::vector<HotKey> m_hotKeys;
     std::set<std::pair<UINT, UINT>> m_taken;
     std::vector<CFakeWebView*> m_webViews;
     bool m_failWebView = false;

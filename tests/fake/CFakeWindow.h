@@ -14,34 +14,23 @@ public:
     ~CFakeWindow() override;
 
     void Show(int showCommand) override;
-    bool IsVisible() const override { return m_visible; }
-    bool IsIconic() const override { return m_iconic; }
-    bool IsZoomed() const override { return m_zoomed; }
+    State GetState() const override { return {m_visible, m_iconic, m_zoomed}; }
     void SetBounds(const RECT& screenRect) override { m_bounds = screenRect; }
     void SetTitle(const std::string& title) override { m_title = title; }
     void SetIconPng(std::span<const unsigned char> png) override { m_iconBytes = png.size(); }
     void UpdateLayered(cairo_surface_t* argb32) override;
     void Invalidate(const RECT*) override { ++m_invalidations; }
-    void BeginMoveDrag(std::optional<POINT> from) override
+    void BeginDrag(int hitTest, std::optional<POINT> from) override
     {
-        ++m_moveDrags;
-        m_dragFrom = from;
-    }
-    void BeginResizeDrag(int edge, std::optional<POINT> from) override
-    {
-        m_resizeEdges.push_back(edge);
+        if (hitTest == HTCAPTION)
+            ++m_moveDrags;
+        else
+            m_resizeEdges.push_back(hitTest);
         m_dragFrom = from;
     }
     void SetMinTrackSize(SIZE size) override { m_minTrack = size; }
-    void ShowToolTip(const std::string& text, POINT) override
-    {
-        m_toolTip = text;
-        m_toolTipVisible = true;
-    }
-    void HideToolTip() override { m_toolTipVisible = false; }
     void SetCursor(Cursor cursor) override { m_cursor = cursor; }
-    void SetForeground() override { ++m_foregrounds; }
-    void SetFocus() override { ++m_focuses; }
+    void Activate() override { ++m_foregrounds; }
     void ReleaseCapture() override { ++m_captureReleases; }
     void SetOwner(INativeWindow* owner) override { m_owner = owner; }
     // The user minimises or restores the window through the window manager.
@@ -55,13 +44,13 @@ public:
     int LayeredUpdates() const { return m_layeredUpdates; }
     int Invalidations() const { return m_invalidations; }
     int MoveDrags() const { return m_moveDrags; }
+    // The edges (HTLEFT ... HTBOTTOMRIGHT) resize drags were started by, in order.
     const std::vector<int>& ResizeDrags() const { return m_resizeEdges; }
     // The point the last move or resize drag held on to.
     std::optional<POINT> DragFrom() const { return m_dragFrom; }
     SIZE MinTrackSize() const { return m_minTrack; }
-    bool ToolTipVisible() const { return m_toolTipVisible; }
-    const std::string& ToolTipText() const { return m_toolTip; }
     Cursor CurrentCursor() const { return m_cursor; }
+    // How often the window was brought forward (or given the focus).
     int Foregrounds() const { return m_foregrounds; }
     int ShowCalls() const { return m_showCalls; }
     int LastShowCommand() const { return m_lastShow; }
@@ -81,10 +70,7 @@ private:
     std::vector<int> m_resizeEdges;
     std::optional<POINT> m_dragFrom;
     SIZE m_minTrack{};
-    std::string m_toolTip;
-    bool m_toolTipVisible = false;
     int m_foregrounds = 0;
-    int m_focuses = 0;
     int m_captureReleases = 0;
     int m_showCalls = 0;
     int m_lastShow = -1;

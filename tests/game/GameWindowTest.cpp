@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "GameWindowFixture.h"
+#include "common/ToolTipOnScreen.h"
 #include "support/SkinDraw.h"
 
 namespace velmoor::test {
@@ -134,9 +135,9 @@ TEST_F(GameWindow, ToolTipShowsTheBossKeyOnlyOverItsButton)
     };
     for (const Step& s : steps) {
         s.act();
-        EXPECT_EQ(Native().ToolTipVisible(), s.visible) << s.what;
+        EXPECT_EQ(ToolTipOnScreen(*game), s.visible) << s.what;
     }
-    EXPECT_EQ(Native().ToolTipText(), "F10");
+    EXPECT_EQ(ToolTipText(*game), "F10");
 }
 
 // Pixels of the painted window, and of the button strips, to compare frames.
@@ -326,10 +327,10 @@ TEST_F(GameWindow, DragsAndResizesOnlyWhileNotMaximised)
         int edge;
     };
     const Edge edges[] = {
-        {{0, 400}, Cursor::SizeWE, WMSZ_LEFT},          {{1299, 400}, Cursor::SizeWE, WMSZ_RIGHT},
-        {{600, 0}, Cursor::SizeNS, WMSZ_TOP},           {{600, 819}, Cursor::SizeNS, WMSZ_BOTTOM},
-        {{0, 0}, Cursor::SizeNWSE, WMSZ_TOPLEFT},       {{1299, 819}, Cursor::SizeNWSE, WMSZ_BOTTOMRIGHT},
-        {{1299, 0}, Cursor::SizeNESW, WMSZ_TOPRIGHT},   {{0, 819}, Cursor::SizeNESW, WMSZ_BOTTOMLEFT},
+        {{0, 400}, Cursor::SizeWE, HTLEFT},          {{1299, 400}, Cursor::SizeWE, HTRIGHT},
+        {{600, 0}, Cursor::SizeNS, HTTOP},           {{600, 819}, Cursor::SizeNS, HTBOTTOM},
+        {{0, 0}, Cursor::SizeNWSE, HTTOPLEFT},       {{1299, 819}, Cursor::SizeNWSE, HTBOTTOMRIGHT},
+        {{1299, 0}, Cursor::SizeNESW, HTTOPRIGHT},   {{0, 819}, Cursor::SizeNESW, HTBOTTOMLEFT},
     };
     std::vector<int> expected;
     for (const Edge& e : edges) {

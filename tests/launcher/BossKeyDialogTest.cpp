@@ -3,6 +3,7 @@
 
 #include "DialogPixels.h"
 #include "LauncherFixture.h"
+#include "common/ToolTipOnScreen.h"
 #include "app/AppMessages.h"
 #include "ui/game/CVavedGame.h"
 #include "ui/launcher/CBosskey.h"
@@ -364,12 +365,12 @@ TEST_F(BossKeyDialog, TheGameWindowsButtonOpensItOverTheGame)
     platform->ScriptModal([&](CWnd& wnd) {
         auto& dialog = dynamic_cast<CBosskey&>(wnd);
         owner = dialog.GetOwner();
-        toolTipOverDialog = CFakePlatform::NativeOf(game)->ToolTipVisible();
+        toolTipOverDialog = ToolTipOnScreen(game);
         Type(dialog, 'B', MOD_CONTROL | MOD_SHIFT);
         PressOk(dialog);
     });
     platform->MouseMove(game, at.x, at.y);
-    ASSERT_TRUE(CFakePlatform::NativeOf(game)->ToolTipVisible()) << "the button names the key";
+    ASSERT_TRUE(ToolTipOnScreen(game)) << "the button names the key";
     platform->LButtonDown(game, at.x, at.y);
     platform->LButtonUp(game, at.x, at.y);
 
@@ -379,7 +380,7 @@ TEST_F(BossKeyDialog, TheGameWindowsButtonOpensItOverTheGame)
     platform->MouseMove(game, at.x + 1, at.y);
     platform->MouseMove(game, 5, 300);
     platform->MouseMove(game, at.x, at.y);
-    EXPECT_EQ(CFakePlatform::NativeOf(game)->ToolTipText(), "Ctrl + Shift + B") << "and names the new key next time";
+    EXPECT_EQ(ToolTipText(game), "Ctrl + Shift + B") << "and names the new key next time";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CToolTipWnd.h"
 #include "platform/CWnd.h"
 #include "platform/MessageBox.h"
 #include "tests/fake/CFakePlatform.h"
@@ -37,7 +38,7 @@ protected:
         wnd.GetWindowRect(r);
         return r;
     }
-    static bool Viewable(const CWnd& wnd) { return CFakePlatform::NativeOf(wnd)->IsVisible(); }
+    static bool Viewable(const CWnd& wnd) { return CFakePlatform::NativeOf(wnd)->GetState().visible; }
 
     CFakePlatform* platform = nullptr;
     PlainWnd owner;
@@ -154,6 +155,50 @@ TEST_F(OwnedWindows, AMessageBoxStandsOverTheActiveWindowAndHidesWithIt)
     EXPECT_EQ(platform->ShownBoxes()[0].owner, owner.GetSafeHwnd());
     EXPECT_TRUE(hiddenWithOwner);
     EXPECT_TRUE(backWithOwner);
+}
+
+TEST_F(OwnedWindows, AToolTipShowsBelowThePointerWithoutTakingTheFocusAndLeavesWithItsOwner)
+{
+    owner.ShowToolTip("F10", {300, 200});
+    const CToolTipWnd* tip = owner.ToolTip();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(Viewable(*tip));
+    EXPECT_EQ(Rect(*tip).left, 300);
+    EXPECT_GT(Rect(*tip).top, 200) << "clear of the pointer";
+    EXPECT_NE(platform->ActiveWindow(), tip->GetSafeHwnd()) << "never the window the user works in";
+    const int shortWidth = RectWidth(Rect(*tip));
+    owner.ShowToolTip("Ctrl + Shift + F10", {310, 210});
+    EXPECT_EQ(owner.ToolTip(), tip) << "one tool tip per window";
+    EXPECT_EQ(tip->Text(), "Ctrl + Shift + F10");
+    EXPECT_GT(RectWidth(Rect(*tip)), shortWidth) << "sized to its text";
+    EXPECT_EQ(Rect(*tip).left, 310);
+
+    struct Way {
+        const char* what;
+        void (*away)(CFakePlatform&, CWnd&);
+        void (*back)(CFakePlatform&, CWnd&);
+    };
+    const Way ways[] = {
+        {"hidden", [](CFakePlatform&, CWnd& w) { w.ShowWindow(SW_HIDE); },
+         [](CFakePlatform&, CWnd& w) { w.ShowWindow(SW_SHOW); }},
+        {"minimised by the program", [](CFakePlatform&, CWnd& w) { w.ShowWindow(SW_MINIMIZE); },
+         [](CFakePlatform&, CWnd& w) { w.ShowWindow(SW_RESTORE); }},
+        {"minimised by the user", [](CFakePlatform& p, CWnd& w) { p.MinimiseByUser(w, true); },
+         [](CFakePlatform& p, CWnd& w) { p.MinimiseByUser(w, false); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        owner.ShowToolTip("F10", {300, 200});
+        ASSERT_TRUE(Viewable(*tip));
+        way.away(*platform, owner);
+        EXPECT_FALSE(Viewable(*tip));
+        way.back(*platform, owner);
+        EXPECT_TRUE(Viewable(dialog)) << "owned windows come back";
+        EXPECT_FALSE(Viewable(*tip)) << "the tool tip does not: the pointer has moved on";
+    }
+    owner.ShowToolTip("F10", {300, 200});
+    owner.DestroyWindow();
+    EXPECT_FALSE(tip->IsWindow());
 }
 
 }  // namespace

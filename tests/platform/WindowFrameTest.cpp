@@ -122,7 +122,7 @@ TEST_F(WindowFrame, MinimumTrackingSizeAndDragsReachTheBackend)
     EXPECT_EQ(RectWidth(r), 100) << "the limit is the user's, not the program's";
     w.SendMsg(WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT);
     w.SendMsg(WM_SYSCOMMAND, SC_SIZE + WMSZ_LEFT);
-    EXPECT_EQ(native->ResizeDrags(), (std::vector<int>{WMSZ_BOTTOMRIGHT, WMSZ_LEFT}));
+    EXPECT_EQ(native->ResizeDrags(), (std::vector<int>{HTBOTTOMRIGHT, HTLEFT}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@ public:
     std::vector<std::string> log;
     bool swallowEscape = false;
     int createResult = 0;
+    std::function<void(RecordingWnd&, UINT)> onTimer;  // runs after the timer is logged
 
     bool Create(HWND owner = kNoWindow)
     {
@@ -46,7 +48,12 @@ protected:
     void OnShowWindow(BOOL show, UINT) override { log.push_back(show ? "show" : "hide"); }
     void OnMove(int x, int y) override { log.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
     void OnSize(UINT, int cx, int cy) override { log.push_back("size " + std::to_string(cx) + "x" + std::to_string(cy)); }
-    void OnTimer(UINT id) override { log.push_back("timer " + std::to_string(id)); }
+    void OnTimer(UINT id) override
+    {
+        log.push_back("timer " + std::to_string(id));
+        if (onTimer)
+            onTimer(*this, id);
+    }
     void OnKeyDown(UINT vk, UINT, UINT) override { log.push_back("key " + std::to_string(vk)); }
     void OnClose() override
     {
@@ -122,6 +129,27 @@ TEST_F(WindowMessages, TimersRepeatUntilKilledAndDieWithTheWindow)
     const HWND h = w.GetSafeHwnd();
     w.DestroyWindow();
     EXPECT_FALSE(platform->IsTimerSet(h, 4));
+}
+
+TEST_F(WindowMessages, ATimerHandlerMayKillOrRestartItsOwnTimer)
+{
+    RecordingWnd w;
+    ASSERT_TRUE(w.Create());
+    w.log.clear();
+    w.onTimer = [](RecordingWnd& self, UINT id) {
+        if (id == 1)
+            self.KillTimer(1);
+        else if (id == 2)
+            self.SetTimer(2, 300);  // every period after the first is longer
+    };
+    w.SetTimer(1, 100);
+    w.SetTimer(2, 100);
+    platform->AdvanceClock(100);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"timer 1", "timer 2"}));
+    EXPECT_FALSE(platform->IsTimerSet(w.GetSafeHwnd(), 1));
+    EXPECT_EQ(platform->TimerDueIn(w.GetSafeHwnd(), 2), 300);
+    platform->AdvanceClock(1000);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"timer 1", "timer 2", "timer 2", "timer 2", "timer 2"}));
 }
 
 TEST_F(WindowMessages, PostedMessagesToAGoneWindowAreDropped)

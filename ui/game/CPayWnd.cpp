@@ -63,14 +63,13 @@ void CPayWnd::OnNewWindow3(bool& cancel, const std::string& url)
 
 BOOL CPayWnd::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-        return TRUE;
-    if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
-        // Nothing of this panel is touched after the box: the launcher's close may end it.
-        ConfirmExit(CWnd::FromHandle(Platform().MainWindow()));
-        return TRUE;
-    }
     return m_web.ForwardKey(*msg);
+}
+
+void CPayWnd::OnCloseKey()
+{
+    // Nothing of this panel is touched after the box: the launcher's close may end it.
+    ConfirmExit(CWnd::FromHandle(Platform().MainWindow()));
 }
 
 }  // namespace velmoor

@@ -39,6 +39,9 @@ public:
     void OnClosedBox() override;
 
 protected:
+    // Escape does nothing here; Alt+F4 and the close button ask whether to leave the program.
+    CloseKeys CloseKeyRules() const override { return {KeyRule::Swallow, KeyRule::Close}; }
+    void OnCloseKey() override;
     int OnCreate() override;
     void OnDestroy() override;
 

@@ -613,8 +613,6 @@ BOOL CVavedGame::PreTranslateMessage(MSG* msg)
         ShowWindow(SW_MINIMIZE);
         return TRUE;
     }
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-        return TRUE;
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_F9)
         Navigate(Shared(m_shared.gameUrl));  // the key goes on to the page as well
     if (msg->message == WM_MOUSEMOVE && (msg->wParam & kLeftButtonDown) != 0)

@@ -81,6 +81,8 @@ public:
     void Paint(cairo_t* cr);
 
 protected:
+    // Escape does nothing here; Alt+F4 goes on to the launcher, which asks about leaving.
+    CloseKeys CloseKeyRules() const override { return {KeyRule::Swallow, KeyRule::PassOn}; }
     int OnCreate() override;
     void OnPaint(cairo_t* cr) override { Paint(cr); }
     void OnMouseMove(UINT flags, POINT point) override;

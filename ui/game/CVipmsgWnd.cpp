@@ -313,20 +313,19 @@ void CVipmsgWnd::OnWindowClosing()
 
 BOOL CVipmsgWnd::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-        return TRUE;
     if (IsKeyMessage(*msg) && msg->wParam == VK_BACK)
         return FALSE;  // edits the page's text; never offered as "back"
     if (IsKeyMessage(*msg) && msg->wParam == VK_RETURN) {
         m_web.ForwardKey(*msg);
         return TRUE;  // for the page only
     }
-    if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
-        // Nothing of this window is touched after the box: the launcher's close may end it.
-        ConfirmExit(CWnd::FromHandle(Platform().MainWindow()));
-        return TRUE;
-    }
     return m_web.ForwardKey(*msg);
+}
+
+void CVipmsgWnd::OnCloseKey()
+{
+    // Nothing of this window is touched after the box: the launcher's close may end it.
+    ConfirmExit(CWnd::FromHandle(Platform().MainWindow()));
 }
 
 }  // namespace velmoor

@@ -72,6 +72,9 @@ public:
     void Paint(cairo_t* cr) const;
 
 protected:
+    // Escape does nothing here; Alt+F4 and the close button ask whether to leave the program.
+    CloseKeys CloseKeyRules() const override { return {KeyRule::Swallow, KeyRule::Close}; }
+    void OnCloseKey() override;
     int OnCreate() override;
     void OnDestroy() override;
     void OnPaint(cairo_t* cr) override { Paint(cr); }

@@ -74,22 +74,14 @@ BOOL CBosskey::PreTranslateMessage(MSG* msg)
 {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
         return CWnd::PreTranslateMessage(msg);
-    // Window managers keep Alt+F4 and send a close request in its place: the dialog's close.
-    if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
-        OnCancel();
-        return TRUE;
-    }
     UINT modifiers = Platform().KeyModifiers();
     if (msg->message == WM_SYSKEYDOWN)
         modifiers |= MOD_ALT;
     const UINT key = static_cast<UINT>(msg->wParam);
-    // Enter, Escape and Tab work as in every dialog; the field takes the other keys.
+    // Enter and Tab work as in every dialog (Escape too, by the close-key rules); the field
+    // takes the other keys.
     if (modifiers == 0 && key == VK_RETURN) {
         ChangeBossKey();
-        return TRUE;
-    }
-    if (modifiers == 0 && key == VK_ESCAPE) {
-        OnCancel();
         return TRUE;
     }
     // The field is the dialog's only stop for the focus, so Tab (or Shift+Tab) keeps it there.

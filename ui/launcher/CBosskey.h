@@ -42,6 +42,9 @@ public:
     static constexpr RECT kHotKeyFieldRect{134, 72, 225, 94};
 
 protected:
+    // Escape and a close request cancel as in every dialog; Escape with modifiers is a key
+    // combination for the field.
+    CloseKeys CloseKeyRules() const override { return {KeyRule::Close, KeyRule::Close, true}; }
     BOOL OnInitDialog() override;
     void OnClose() override { OnCancel(); }
     void OnDestroy() override;

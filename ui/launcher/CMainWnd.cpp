@@ -412,15 +412,9 @@ void CMainWnd::ToggleVisibility()
         ShowAndActivate(target);
 }
 
-BOOL CMainWnd::PreTranslateMessage(MSG* msg)
+void CMainWnd::OnCloseKey()
 {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-        return TRUE;
-    if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
-        ConfirmExit(this);  // may end the launcher
-        return TRUE;
-    }
-    return CWnd::PreTranslateMessage(msg);
+    ConfirmExit(this);  // may end the launcher
 }
 
 LRESULT CMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

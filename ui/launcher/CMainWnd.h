@@ -47,7 +47,6 @@ public:
     // A normal start's access dialog, created from the message loop once the skin is up.
     void CreateAccessDialogSoon();
 
-    BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::string OnDownloadComplete(const stDownloadTask& task, bool cancelled, int reserved) override;
 
@@ -83,6 +82,9 @@ public:
     int RedrawCount() const { return m_redraws; }
 
 protected:
+    // Escape does nothing here; Alt+F4 and the close button ask whether to leave the program.
+    CloseKeys CloseKeyRules() const override { return {KeyRule::Swallow, KeyRule::Close}; }
+    void OnCloseKey() override;
     int OnCreate() override;
     void OnMouseMove(UINT flags, POINT point) override;
     void OnLButtonDown(UINT flags, POINT point) override;

@@ -119,13 +119,6 @@ BOOL CMessage::PreTranslateMessage(MSG* msg)
         OnOK();
         return TRUE;
     }
-    // Escape, and a close request (which arrives as Alt+F4), cancel: the launcher behind must
-    // not take them for its own exit prompt.
-    if ((msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) ||
-        (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4)) {
-        OnCancel();
-        return TRUE;
-    }
     return CDialog::PreTranslateMessage(msg);
 }
 

@@ -49,6 +49,9 @@ public:
                                         kOkButton.bottom};
 
 protected:
+    // Escape, and a close request (which arrives as Alt+F4), cancel: the launcher behind must not
+    // take them for its own exit prompt.
+    CloseKeys CloseKeyRules() const override { return {KeyRule::Close, KeyRule::Close}; }
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnClose() override { OnCancel(); }

@@ -101,17 +101,16 @@ void CWebDlg::OnSize(UINT, int cx, int cy)
 
 BOOL CWebDlg::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-        return TRUE;
-    if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
-        ConfirmExit(g_pMainWnd);
-        return TRUE;
-    }
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_F5)
         return TRUE;  // the page cannot be reloaded by the user
     if (msg->wParam == VK_BACK)
         return CDialog::PreTranslateMessage(msg);  // edits text, never navigates back
     return m_web.ForwardKey(*msg);
+}
+
+void CWebDlg::OnCloseKey()
+{
+    ConfirmExit(g_pMainWnd);
 }
 
 void CWebDlg::RequestGame()

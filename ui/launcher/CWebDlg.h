@@ -41,6 +41,9 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    // Escape does nothing here; Alt+F4 and the close button ask whether to leave the program.
+    CloseKeys CloseKeyRules() const override { return {KeyRule::Swallow, KeyRule::Close}; }
+    void OnCloseKey() override;
     BOOL OnInitDialog() override;
     void OnCancel() override;
     void OnSize(UINT type, int cx, int cy) override;
