@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compiles every platform-free source of the program for Windows (syntax only) with Debian's
-# mingw-w64 compiler: the framework files directly in platform/, and app/, net/, web/, ui/,
-# support/, plugin/. Backends (platform/gtk, platform/null), system-service implementations
+# mingw-w64 compiler: the framework files directly in platform/, the null backend (it uses no OS
+# call), and app/, net/, web/, ui/, support/, plugin/. The GTK backend, system-service implementations
 # (system/linux), the Linux program's entry point and the tests are left out: they are Linux code.
 # Prints each failing file with its first error, then "N passed, N failed". Exit status 1 when any
 # file fails. Installs nothing: tools/setup.sh brings the compiler.
@@ -44,7 +44,7 @@ if [ $# -gt 0 ]; then
   files=("$@")
 else
   mapfile -t files < <(cd "$root" && {
-    ls platform/*.cpp
+    ls platform/*.cpp platform/null/*.cpp
     find app net web ui support plugin -name '*.cpp' ! -path 'app/main/*'
   } | sort)
 fi
