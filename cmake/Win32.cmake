@@ -29,10 +29,10 @@ set(_inc ${VELMOOR_WIN32_PREFIX}/include)
 # cairo with its Win32 surface and fonts and PNG; built with stack protection (-lssp). Its .pc
 # file leaves out the Windows libraries it calls.
 velmoor_win32_library(PkgConfig::CAIRO LIBS cairo pixman-1 png16 z
-  INCLUDES ${_inc}/cairo SYSTEM gdi32 msimg32 user32 ssp)
+  INCLUDES ${_inc}/cairo SYSTEM gdi32 msimg32 user32 ssp Threads::Threads)
 # libcurl with Schannel for TLS.
 velmoor_win32_library(PkgConfig::CURL LIBS curl z INCLUDES ${_inc} DEFINES CURL_STATICLIB
-  SYSTEM ws2_32 crypt32 secur32 bcrypt advapi32 iphlpapi)
+  SYSTEM bcrypt advapi32 crypt32 ws2_32)
 # zlib's contrib/minizip, included as <unzip.h> and <zip.h> as on Linux.
 velmoor_win32_library(PkgConfig::MINIZIP LIBS minizip z INCLUDES ${_inc}/minizip)
 velmoor_win32_library(pugixml::pugixml LIBS pugixml INCLUDES ${_inc})

@@ -40,3 +40,8 @@ velmoor_win32_test(web DEPS velmoor_web SOURCES
 velmoor_win32_test(app DEPS velmoor_app SOURCES
   CommandLineTest.cpp
   SplitInstallerNameTest.cpp)
+
+velmoor_win32_test(game DEPS velmoor_game SOURCES
+  GameGeometryTest.cpp
+  VipHeaderTest.cpp
+  VipUserInfoTest.cpp)

@@ -159,24 +159,24 @@ update_source_index() {
   apt-get "${apt_opts[@]}" update
 }
 
+# The upstream tarball (not its signature) and Debian's part of a source package, if downloaded.
+orig_tarball() { compgen -G "$src/${1}_$(upstream_version "$2").orig.tar.*" | grep -v '\.asc$' | head -n1; }
+debian_tarball() { compgen -G "$src/${1}_$(debian_version "$2").debian.tar.*" | head -n1; }
 upstream_version() { local v="${1#*:}"; echo "${v%-*}"; }
 debian_version() { echo "${1#*:}"; }
 
 # Downloads one pinned source package into $src unless its files are there already.
 fetch_source() {
   local pkg="$1" ver="$2" kind="$3"
-  local up deb
-  up="$(upstream_version "$ver")"
-  deb="$(debian_version "$ver")"
-  if compgen -G "$src/${pkg}_${up}.orig.tar.*" >/dev/null &&
-     { [ "$kind" = orig ] || compgen -G "$src/${pkg}_${deb}.debian.tar.*" >/dev/null; }; then
+  if [ -n "$(orig_tarball "$pkg" "$ver")" ] &&
+     { [ "$kind" = orig ] || [ -n "$(debian_tarball "$pkg" "$ver")" ]; }; then
     echo "already downloaded"
     return 0
   fi
   (cd "$src" && apt-get "${apt_opts[@]}" source --download-only "$pkg=$ver") || true
-  compgen -G "$src/${pkg}_${up}.orig.tar.*" >/dev/null ||
+  [ -n "$(orig_tarball "$pkg" "$ver")" ] ||
     { echo "the upstream tarball of $pkg $ver did not download (see the messages above)"; return 1; }
-  if [ "$kind" = full ] && ! compgen -G "$src/${pkg}_${deb}.debian.tar.*" >/dev/null; then
+  if [ "$kind" = full ] && [ -z "$(debian_tarball "$pkg" "$ver")" ]; then
     echo "Debian's changes to $pkg $ver did not download (see the messages above)"
     return 1
   fi
@@ -187,14 +187,12 @@ fetch_source() {
 unpack() {
   local pkg="$1" ver="$2" kind="$3" dir="$4"
   shift 4
-  local up deb p
-  up="$(upstream_version "$ver")"
-  deb="$(debian_version "$ver")"
+  local p
   rm -rf "$dir"
   mkdir -p "$dir"
-  tar -xf "$(compgen -G "$src/${pkg}_${up}.orig.tar.*" | head -n1)" -C "$dir" --strip-components=1
+  tar -xf "$(orig_tarball "$pkg" "$ver")" -C "$dir" --strip-components=1
   [ "$kind" = full ] || return 0
-  tar -xf "$(compgen -G "$src/${pkg}_${deb}.debian.tar.*" | head -n1)" -C "$dir"
+  tar -xf "$(debian_tarball "$pkg" "$ver")" -C "$dir"
   [ -f "$dir/debian/patches/series" ] || return 0
   sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$dir/debian/patches/series" | while read -r p _; do
     if printf '%s\n' "$@" | grep -qxF "$p"; then

@@ -37,11 +37,31 @@ if [ "${1:-}" = --stop ]; then
   exit 0
 fi
 
-# The server stays a while after the last program, so a test run keeps one server.
-detached() { setsid -w "$@" </dev/null >>"$dir/wine.log" 2>&1; }
+# Whether the prefix's server runs: its socket is in a folder named after the prefix's device and
+# inode, below /tmp/.wine-<uid> (Wine) or a /tmp/wine-XXXXXX of its own (Debian's Wine).
+server_runs() {
+  local dev ino name
+  read -r dev ino < <(stat -c '%d %i' "$WINEPREFIX")
+  name="$(printf 'server-%x-%x' "$dev" "$ino")"
+  compgen -G "/tmp/.wine-$(id -u)/$name/socket" >/dev/null || compgen -G "/tmp/wine-*/$name/socket" >/dev/null
+}
+
+# The server stays a while after the last program, so a test run keeps one server. (A second
+# server for the prefix would wait until the first one ends: start one only when none runs.)
+# Neither it nor the prefix's services may keep the lock's descriptor: the next program would wait
+# for them.
+detached() { setsid -w "$@" </dev/null >>"$dir/wine.log" 2>&1 9>&-; }
 (
   flock 9
-  detached wineserver -p120 || true
+  mkdir -p "$WINEPREFIX"
+  if ! server_runs; then
+    # The server does not go into the background by itself.
+    setsid wineserver -p120 </dev/null >>"$dir/wine.log" 2>&1 9>&- &
+    for _ in $(seq 300); do
+      server_runs && break
+      sleep 0.1
+    done
+  fi
   if [ ! -e "$WINEPREFIX/.velmoor-booted" ]; then
     detached "$wine" wineboot -u
     touch "$WINEPREFIX/.velmoor-booted"
