@@ -15,7 +15,8 @@ function(velmoor_win32_library target)
   cmake_parse_arguments(L "" "" "LIBS;INCLUDES;DEFINES;SYSTEM" ${ARGN})
   set(paths "")
   foreach(name ${L_LIBS})
-    find_library(VELMOOR_WIN32_LIB_${name} NAMES ${name} REQUIRED)
+    # By file name: the search would take zlib's DLL import library before its static one.
+    find_library(VELMOOR_WIN32_LIB_${name} NAMES lib${name}.a REQUIRED)
     list(APPEND paths ${VELMOOR_WIN32_LIB_${name}})
   endforeach()
   add_library(${target} INTERFACE IMPORTED GLOBAL)
@@ -40,6 +41,10 @@ unset(_inc)
 
 # The Windows headers the vocabulary (platform/WinTypes.h) takes its definitions from: Windows 10.
 add_compile_definitions(_WIN32_WINNT=0x0A00)
+# Windows' MSG has two members more than the Linux vocabulary's (time, pt); a message written as
+# {hwnd, message, wParam, lParam} leaves them zero on purpose. (A full compile warns about it, the
+# syntax-only check does not.)
+add_compile_options(-Wno-missing-field-initializers)
 
 # Platform-free sources that still call the OS directly and are being moved behind system
 # services (tools/check-windows-compile.sh lists them). They stay out of the Windows build until

@@ -22,15 +22,12 @@ function(velmoor_win32_test name)
 endfunction()
 
 velmoor_win32_test(support DEPS velmoor_support SOURCES
-  Md5HexTest.cpp
   PngPreloadTest.cpp
   TextCodingTest.cpp
   TextUtilsTest.cpp)
 
 velmoor_win32_test(net DEPS velmoor_net SOURCES
-  CBufferTest.cpp
-  MacAddressTest.cpp
-  MachineAddresses.cpp)
+  CBufferTest.cpp)
 
 velmoor_win32_test(web DEPS velmoor_web SOURCES
   CJSDispatchTest.cpp

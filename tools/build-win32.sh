@@ -45,8 +45,8 @@ pins=(
   "pugixml   1.13-0.2              full"
   "zlib      1:1.2.13.dfsg-1       full"
 )
-# Raise when a recipe below changes: the library is built again.
-recipe=1
+# Raise a library's number when its recipe below changes: it is built again.
+declare -A recipe=([pixman]=1 [libpng1.6]=1 [cairo]=1 [curl]=1 [pugixml]=2 [zlib]=1 [googletest]=2)
 
 packages=(
   cmake ninja-build pkg-config git dpkg-dev patch xz-utils bzip2
@@ -207,11 +207,15 @@ unpack() {
 pin_of() { printf '%s\n' "${pins[@]}" | awk -v p="$1" '$1 == p { print $2, $3 }'; }
 
 # built <pkg>: true when the prefix holds this version built by this recipe.
-stamp_of() { local v k; read -r v k <<<"$(pin_of "$1")"; echo "$stamps/$1_${v#*:}_r$recipe"; }
+stamp_of() { local v k; read -r v k <<<"$(pin_of "$1")"; echo "$stamps/$1_${v#*:}_r${recipe[$1]}"; }
 built() { [ -e "$(stamp_of "$1")" ]; }
 mark_built() { mkdir -p "$stamps"; rm -f "$stamps/$1"_*; touch "$(stamp_of "$1")"; }
 
 # ---- 3. Libraries -----------------------------------------------------------------------------
+# The C++ libraries are compiled as C++20 like the project. GCC 12 declares no extern templates of
+# std::string for C++20, so every C++20 object carries its own copies; a library compiled for an
+# older standard relies on the run-time library's, and the linker would take them from whichever
+# of the project's archive members comes first, pulling in that member with all it needs.
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig"
 export PKG_CONFIG_PATH=""
 cc="$host-gcc-posix"
@@ -304,7 +308,7 @@ build_pugixml() {
   read -r v k <<<"$(pin_of pugixml)"
   unpack pugixml "$v" "$k" "$d"
   cd "$d"
-  nice -n 10 "$cxx" -O2 -std=c++17 -c src/pugixml.cpp -o pugixml.o
+  nice -n 10 "$cxx" -O2 -std=c++20 -c src/pugixml.cpp -o pugixml.o
   "$host-ar" rcs libpugixml.a pugixml.o
   install -D -m 644 libpugixml.a "$prefix/lib/libpugixml.a"
   install -D -m 644 -t "$prefix/include" src/pugixml.hpp src/pugiconfig.hpp
@@ -332,7 +336,7 @@ build_googletest() {
   rm -rf "$d"
   cmake -S /usr/src/googletest -B "$d" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DVELMOOR_WIN32_PREFIX="$prefix" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DCMAKE_CXX_STANDARD=20
   nice -n 10 cmake --build "$d" -j "$jobs"
   cmake --install "$d"
 }
@@ -374,7 +378,7 @@ for pair in pixman:pixman libpng1.6:libpng cairo:cairo curl:curl pugixml:pugixml
     mark_built "$pkg"
   fi
 done
-gtest_stamp="$stamps/googletest_$(googletest_version)_r$recipe"
+gtest_stamp="$stamps/googletest_$(googletest_version)_r${recipe[googletest]}"
 if [ ! -e "$gtest_stamp" ]; then
   step googletest build_googletest
   rm -f "$stamps"/googletest_*
