@@ -54,6 +54,7 @@ detached() { setsid -w "$@" </dev/null >>"$dir/wine.log" 2>&1 9>&-; }
 (
   flock 9
   mkdir -p "$WINEPREFIX"
+  started=0
   if ! server_runs; then
     # The server does not go into the background by itself.
     setsid wineserver -p120 </dev/null >>"$dir/wine.log" 2>&1 9>&- &
@@ -61,10 +62,15 @@ detached() { setsid -w "$@" </dev/null >>"$dir/wine.log" 2>&1 9>&-; }
       server_runs && break
       sleep 0.1
     done
+    started=1
   fi
+  # The prefix's services start with the first program of a new server and would inherit its
+  # output: wineboot starts them here instead (and makes the prefix the first time).
   if [ ! -e "$WINEPREFIX/.velmoor-booted" ]; then
     detached "$wine" wineboot -u
     touch "$WINEPREFIX/.velmoor-booted"
+  elif [ "$started" = 1 ]; then
+    detached "$wine" wineboot
   fi
 ) 9>"$dir/.lock"
 
