@@ -10,13 +10,13 @@ kind="${1:-}"
 # -O1 with line tables only: the stacks name file and line, and a build without a compiler cache
 # stays within the CI's time.
 common="-O1 -g1 -fno-omit-frame-pointer"
-unit_programs=(test_support test_platform test_net test_web test_app test_launcher test_game test_package
+unit_programs=(test_support test_platform test_net test_web test_gtk test_app test_launcher test_game test_package test_conformance
   test_supportchat test_system fuzz_ini_file fuzz_command_line fuzz_text_coding fuzz_js_dispatch
   fuzz_bridge_wire fuzz_uninstall_list fuzz_package fuzz_vip_header fuzz_vip_info fuzz_hand_over fuzz_error_page)
 # The programs whose tests run workers beside the user-interface thread: cache clearing, the
 # worker pool, the game window's workers, the chat plug-in's watcher and the running program's
 # listener for later starts.
-worker_programs=(test_platform test_launcher test_game test_supportchat test_system)
+worker_programs=(test_platform test_conformance test_launcher test_game test_supportchat test_system)
 case "$kind" in
   asan) flags="$common -fsanitize=address,undefined -fno-sanitize-recover=undefined"; programs=("${unit_programs[@]}") ;;
   tsan) flags="$common -fsanitize=thread"; programs=("${worker_programs[@]}") ;;
