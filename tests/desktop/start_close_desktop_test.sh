@@ -286,6 +286,8 @@ PY
 }
 
 # Every launcher window on the screen.
+# A search can miss a window while others come and go (a starting program makes and drops
+# windows), so a count is asked for a while before it counts as wrong.
 visible_launchers() { xdotool search --onlyvisible --name '^OrvelVelmoor$' 2>/dev/null | wc -l; }
 one_launcher_shown() { [ "$(visible_launchers)" -eq 1 ]; }
 active_pid() { xdotool getwindowpid "$(xdotool getactivewindow 2>/dev/null)" 2>/dev/null; }
@@ -333,7 +335,7 @@ one_program() {
   run_other "$INSTALLED"
   check "a second start ends with exit code 0" test "$OTHER_CODE" -eq 0
   check "the launcher shows again" wait_for 30 own_launcher_mapped
-  check "exactly one launcher is on the screen" one_launcher_shown
+  check "exactly one launcher is on the screen" wait_for 10 one_launcher_shown
   check "the running program holds the focus" wait_for 30 eval '[ "$(active_pid)" = "$APP_PID" ]'
   check "the running program is the only one" one_installed_running
 
@@ -343,7 +345,7 @@ one_program() {
   run_other "$INSTALLED" ns
   check "a second ns start ends with exit code 0" test "$OTHER_CODE" -eq 0
   check "the minimised launcher is restored" wait_for 30 own_launcher_mapped
-  check "still exactly one launcher" one_launcher_shown
+  check "still exactly one launcher" wait_for 10 one_launcher_shown
 
   # A second hidden start shows nothing, and the running one shows nothing either.
   point_at_skin
@@ -370,7 +372,7 @@ one_program() {
   ( cd "$folder" && exec "$INSTALLED" ns ) >>"$WORK/app.log" 2>&1 &
   APP_PID=$!
   check "a start after the kill shows its launcher" wait_for 30 own_launcher_mapped
-  check "one launcher after the kill" one_launcher_shown
+  check "one launcher after the kill" wait_for 10 one_launcher_shown
 
   # The uninstaller still finds and ends the running program.
   run_other "$folder/unists" /s
