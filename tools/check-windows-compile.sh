@@ -77,5 +77,17 @@ for f in "${files[@]}"; do
     fi
   fi
 done
+# mingw-w64 carries some POSIX headers (unistd.h, sys/stat.h) too, so a file can compile here and
+# still call the OS directly: platform-free sources include no system header of their own. The
+# vocabulary's headers take Windows' definitions by design.
+if [ $# -eq 0 ]; then
+  system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd|fcntl|dlfcn|iconv|malloc|pwd|signal|spawn|dirent|windows|winsock2|shlobj|glib|gio|gtk|gdk|pango|X11|webkit2|sys/|arpa/|netinet/|net/)'
+  while IFS= read -r hit; do
+    echo "FAIL ${hit%%:*}: includes a system header ($(echo "${hit#*:}" | tr -s ' '))"
+    failed=$((failed + 1))
+  done < <(cd "$root" && grep -rnE "$system_headers" --include='*.cpp' --include='*.h' \
+             app net web ui support plugin platform/null $(ls platform/*.h platform/*.cpp) \
+             | grep -vE '^(platform/WinTypes\.h|web/ComTypes\.h):')
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,10 +1,9 @@
 #include "ui/launcher/CMainWnd.h"
 
-#include <unistd.h>
-
 #include "support/ExtractPackage.h"
 #include "support/FileUtils.h"
 #include "support/WritePluginPackage.h"
+#include "system/FileEntries.h"
 
 namespace velmoor {
 
@@ -19,7 +18,7 @@ void CMainWnd::UnpackPlugin()
     WritePluginPackage(package);
     PackageJob job;
     ExtractPackage(ModuleFolder, package, job);
-    ::unlink(package.c_str());
+    RemoveFileOrLink(package);
 }
 
 }  // namespace velmoor
