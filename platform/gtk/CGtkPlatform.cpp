@@ -162,6 +162,13 @@ void OnBoxResponse(GtkDialog*, int response, gpointer data)
     run->response = response;
     run->answered = true;
 }
+
+// A dialog answers its close request (Escape, the close button) with a response and then lets
+// the toolkit destroy it; the box is destroyed by its caller instead, which still holds it.
+gboolean KeepBoxOnDelete(GtkWidget*, GdkEvent*, gpointer)
+{
+    return TRUE;
+}
 }  // namespace
 
 int CGtkPlatform::ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner)
@@ -193,6 +200,7 @@ int CGtkPlatform::ShowMessageBox(const std::string& text, const std::string& cap
     // loop waits for a real one.
     BoxRun run;
     g_signal_connect(dialog, "response", G_CALLBACK(OnBoxResponse), &run);
+    g_signal_connect(dialog, "delete-event", G_CALLBACK(KeepBoxOnDelete), nullptr);
     m_openBoxes.push_back({owner, dialog});
     const CWnd* over = FromHandle(owner);
     if (over == nullptr || (over->IsWindowVisible() && !over->IsIconic()))

@@ -110,6 +110,8 @@ exit_prompt() {
   answer_box Return
   finish_app 30
   check "Alt+F4 and Enter end the program with exit code 0" test $? -eq 0
+  # A box closed by Escape must not be destroyed twice (the toolkit complains, on freed memory).
+  check "the toolkit reported no misuse" eval "! grep -q CRITICAL '$WORK/app.log'"
 
   # "CloseType" = 1: the close button, then Enter: OK hides the launcher into the tray.
   installed_copy
