@@ -40,10 +40,10 @@ void CNullPlatform::RunOnce(const std::function<bool()>& ended)
 
 void CNullPlatform::WakeUp()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_wakeLock);
-        m_wakePending = true;
-    }
+    // Notified under the lock: once the loop has seen the wake-up, the waker no longer touches
+    // the condition, so the platform may end right after.
+    std::lock_guard<std::mutex> lock(m_wakeLock);
+    m_wakePending = true;
     m_woken.notify_one();
 }
 
