@@ -2,18 +2,14 @@
 
 #include "system/FileSystem.h"
 #include "system/linux/CFileDescriptor.h"
+#include "system/linux/ProcessNames.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <memory>
-#include <optional>
-#include <string_view>
 
 namespace velmoor {
 
@@ -21,20 +17,6 @@ namespace {
 
 // The exit code of a start that failed before the program ran, as shells use it.
 constexpr int kCannotStart = 127;
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-// The process id a /proc entry is named after; nothing for the entries that name no process.
-std::optional<ProcessId> ProcessIdOf(std::string_view name)
-{
-    ProcessId id = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
-    if (error != std::errc() || end != name.data() + name.size() || id == 0)
-        return std::nullopt;
-    return id;
-}
 
 // Sends `signal` to one process only: ids that kill() reads as a group or as every process
 // (0 and what turns negative) are refused.
@@ -98,18 +80,17 @@ bool StartDetachedProcess(const std::string& file, const std::vector<std::string
 std::vector<ProcessId> FindProcessesOfProgram(const std::string& programPath)
 {
     std::vector<ProcessId> processes;
-    const std::unique_ptr<DIR, DirCloser> proc(::opendir("/proc"));
-    if (!proc || programPath.empty())
+    std::vector<int> pids;
+    if (programPath.empty() || !ListProcessIds("/proc", pids))
         return processes;
-    const auto self = static_cast<ProcessId>(::getpid());
-    while (const dirent* entry = ::readdir(proc.get())) {
-        const std::optional<ProcessId> id = ProcessIdOf(entry->d_name);
-        if (!id || *id == self)
+    const pid_t self = ::getpid();
+    for (const int pid : pids) {
+        if (pid == self)
             continue;
-        const std::string exe = ReadSymbolicLink(std::string("/proc/") + entry->d_name + "/exe");
+        const std::string exe = ReadSymbolicLink("/proc/" + std::to_string(pid) + "/exe");
         // A program file replaced or removed while running shows " (deleted)" after its path.
         if (exe == programPath || exe == programPath + " (deleted)")
-            processes.push_back(*id);
+            processes.push_back(static_cast<ProcessId>(pid));
     }
     return processes;
 }
