@@ -327,9 +327,15 @@ void CBrowserControlView::OnWindowClosing()
 
 bool CBrowserControlView::OnNavigateError(IDispatch* frame, const std::string& url, LONG status)
 {
+    const bool page = IsPage(frame);
+    if (page && m_errorPage.step == ErrorPageStep::LoadingBlank && url == kBlankPage) {
+        // The engine cannot even show a blank document: the program's page cannot go in, and
+        // asking for another would only fail again.
+        m_errorPage = {};
+        return true;
+    }
     if (m_events == nullptr)
         return false;
-    const bool page = IsPage(frame);
     const NavigateFailure failure = FailureFromNavigateStatus(status);
     const std::weak_ptr<int> alive = m_lifetime;
     std::string html = m_events->OnLoadFailed({url, failure.kind, failure.httpStatus, page});

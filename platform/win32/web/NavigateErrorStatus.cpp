@@ -15,10 +15,12 @@ LoadFailure MonikerFailure(HRESULT status)
 {
     switch (status) {
     case INET_E_RESOURCE_NOT_FOUND: return LoadFailure::NameNotResolved;  // the server's name, as the control uses it
-    case INET_E_CANNOT_CONNECT: return LoadFailure::ConnectionRefused;
+    case INET_E_CANNOT_CONNECT:
+    // What the control reports when the server's port refuses the connection (measured under
+    // Wine); a connection broken later in the answer looks the same to it.
+    case INET_E_DOWNLOAD_FAILURE: return LoadFailure::ConnectionRefused;
     case INET_E_CONNECTION_TIMEOUT: return LoadFailure::TimedOut;
-    case INET_E_DATA_NOT_AVAILABLE:
-    case INET_E_DOWNLOAD_FAILURE: return LoadFailure::ConnectionReset;
+    case INET_E_DATA_NOT_AVAILABLE: return LoadFailure::ConnectionReset;
     case INET_E_NO_SESSION: return LoadFailure::NetworkUnreachable;
     case INET_E_INVALID_CERTIFICATE:
     case INET_E_SECURITY_PROBLEM: return LoadFailure::Tls;
