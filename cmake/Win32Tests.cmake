@@ -42,3 +42,14 @@ velmoor_win32_test(game DEPS velmoor_game SOURCES
   GameGeometryTest.cpp
   VipHeaderTest.cpp
   VipUserInfoTest.cpp)
+
+# The Windows web engine: values between VARIANTs and script, window.external driven by the
+# system's JScript, the control's events, and the browser control itself in a hidden window.
+velmoor_win32_test(win32web DEPS velmoor_win32_web SOURCES
+  BrowserControlTest.cpp
+  CBrowserEventSinkTest.cpp
+  CBrowserSiteTest.cpp
+  CExternalDispatchTest.cpp
+  NavigateErrorStatusTest.cpp
+  VariantScriptTest.cpp)
+target_link_libraries(test_win32web PRIVATE ws2_32)
