@@ -42,3 +42,12 @@ velmoor_win32_test(game DEPS velmoor_game SOURCES
   GameGeometryTest.cpp
   VipHeaderTest.cpp
   VipUserInfoTest.cpp)
+
+# The Windows system services, in a temporary folder, registry keys and values of their own.
+velmoor_win32_test(systemwin DEPS velmoor_system_win32 SOURCES
+  FilesTest.cpp
+  ProcessesTest.cpp
+  RegistryTest.cpp
+  SingleInstanceTest.cpp
+  TextTest.cpp
+  WinScratch.cpp)

@@ -80,8 +80,12 @@ bool CanWriteFile(const std::string& path)
 {
     if (path.empty())
         return false;
-    // Opening for writing asks the file's attributes and its access rules both, and changes nothing.
-    const CWinHandle file(::CreateFileW(WidePath(path).c_str(), FILE_WRITE_DATA,
+    const std::wstring wide = WidePath(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return false;
+    // Opening for writing asks the file's access rules too, and changes nothing.
+    const CWinHandle file(::CreateFileW(wide.c_str(), FILE_WRITE_DATA,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.Valid();

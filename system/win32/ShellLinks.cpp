@@ -37,11 +37,8 @@ bool SaveShellLink(const std::string& path, const std::string& target)
     CComRef<IPersistFile> file;
     if (!com.Usable() || !CreateLink(link, file))
         return false;
-    // The link's own folder is the program's, as a link made by hand would have it.
-    const std::wstring program = WidePath(target);
-    const std::wstring folder = WideParent(program);
-    return SUCCEEDED(link->SetPath(program.c_str())) && SUCCEEDED(link->SetWorkingDirectory(folder.c_str()))
-        && SUCCEEDED(file->Save(WidePath(path).c_str(), TRUE));
+    // A plain link: the program alone, without arguments, working folder or icon of its own.
+    return SUCCEEDED(link->SetPath(WidePath(target).c_str())) && SUCCEEDED(file->Save(WidePath(path).c_str(), TRUE));
 }
 
 std::string ShellLinkTarget(const std::string& path)
@@ -53,7 +50,12 @@ std::string ShellLinkTarget(const std::string& path)
     CComRef<IPersistFile> file;
     if (!com.Usable() || !CreateLink(link, file) || FAILED(file->Load(WidePath(path).c_str(), STGM_READ)))
         return {};
+    // The item list names the target in full; the path beside it may be kept in the ANSI code page.
     std::vector<wchar_t> target(kLongestPath, L'\0');
+    CTaskMemory<PIDLIST_ABSOLUTE> items;
+    if (SUCCEEDED(link->GetIDList(items.Receive())) && items.Get() != nullptr
+        && ::SHGetPathFromIDListEx(items.Get(), target.data(), static_cast<DWORD>(target.size()), GPFIDL_DEFAULT))
+        return Utf8Text(target.data());
     if (link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH) != S_OK)
         return {};
     return Utf8Text(target.data());
