@@ -2,7 +2,7 @@
 #
 # The Linux build takes every test file of a folder (tests/CMakeLists.txt); here a file is named
 # once it builds and passes on Windows. Left out so far: tests on the headless backend (a Linux
-# backend), tests of system services (no Windows ones yet), and test files that still use Linux
+# backend), the Linux system services' tests (the Windows ones are tests/systemwin), and test files that still use Linux
 # calls themselves (GLib's scratch folders, fork/wait, sockets, dlopen). The lists grow as those
 # move behind the system services.
 
@@ -53,3 +53,12 @@ velmoor_win32_test(win32web DEPS velmoor_win32_web SOURCES
   NavigateErrorStatusTest.cpp
   VariantScriptTest.cpp)
 target_link_libraries(test_win32web PRIVATE ws2_32)
+
+# The Windows system services, in a temporary folder, registry keys and values of their own.
+velmoor_win32_test(systemwin DEPS velmoor_system_win32 SOURCES
+  FilesTest.cpp
+  ProcessesTest.cpp
+  RegistryTest.cpp
+  SingleInstanceTest.cpp
+  TextTest.cpp
+  WinScratch.cpp)
