@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks Windows program files (.exe, .dll) of the build: each may import only DLLs that every
-# Windows has (the compiler's run-time libraries must be linked in), and each stays below the
-# size limit once stripped. Prints every file's imports and stripped size; exit status 1 when a
+# Windows has (the compiler's run-time libraries must be linked in) and the other files checked
+# with it (the plug-in's DLLs ship side by side), and each stays below the size limit once
+# stripped. Prints every file's imports and stripped size; exit status 1 when a
 # file fails, 2 when a file or the tools are missing.
 #
 #   tools/check-win32-imports.sh <file.exe|file.dll>...
@@ -20,8 +21,11 @@ allowed=(
   uxtheme dwmapi sensapi netapi32 userenv psapi dbghelp rpcrt4 winmm msvcrt ucrtbase ntdll
   windowscodecs mshtml
 )
+# The files checked together, by lower-case name.
+shipped=()
 is_allowed() {
   local dll="${1,,}"
+  printf '%s\n' "${shipped[@]}" | grep -qxF "$dll" && return 0
   dll="${dll%.dll}"
   case "$dll" in
     api-ms-win-* | ext-ms-win-*) return 0 ;;
@@ -35,6 +39,11 @@ if [ $# -eq 0 ]; then
 fi
 for tool in "$objdump" "$strip"; do
   command -v "$tool" >/dev/null || { echo "check-win32-imports: $tool not found (binutils-mingw-w64-x86-64)" >&2; exit 2; }
+done
+
+for file in "$@"; do
+  name="$(basename "$file")"
+  shipped+=("${name,,}")
 done
 
 scratch="$(mktemp -d)"
