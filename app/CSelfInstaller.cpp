@@ -10,7 +10,7 @@
 #include "support/FileUtils.h"
 #include "support/PortalAddress.h"
 #include "support/ProcessUtils.h"
-#include "support/Resource.h"
+#include "system/ProgramResources.h"
 #include "system/FileContents.h"
 #include "system/Folders.h"
 

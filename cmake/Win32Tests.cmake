@@ -23,8 +23,11 @@ endfunction()
 
 velmoor_win32_test(support DEPS velmoor_support SOURCES
   PngPreloadTest.cpp
+  ProgramResourcesTest.cpp
   TextCodingTest.cpp
   TextUtilsTest.cpp)
+# The program's resources, as the program carries them (cmake/Embed.cmake).
+target_sources(test_support PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
 velmoor_win32_test(net DEPS velmoor_net SOURCES
   CBufferTest.cpp)
@@ -33,6 +36,7 @@ velmoor_win32_test(web DEPS velmoor_web SOURCES
   CJSDispatchTest.cpp
   CWebCtrlInterFaceTest.cpp
   ErrorPageTest.cpp)
+target_sources(test_web PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
 velmoor_win32_test(app DEPS velmoor_app SOURCES
   CommandLineTest.cpp
@@ -62,3 +66,25 @@ velmoor_win32_test(systemwin DEPS velmoor_system_win32 SOURCES
   SingleInstanceTest.cpp
   TextTest.cpp
   WinScratch.cpp)
+
+# The program files: each imports only Windows' own DLLs and stays below the size limit
+# (tools/check-win32-imports.sh), for those this build has (the program, the uninstaller and the
+# plug-in come with the window backend and the system services).
+set(program_files "")
+foreach(target velmoor unists supportchat supportutil)
+  if(TARGET ${target})
+    list(APPEND program_files $<TARGET_FILE:${target}>)
+  endif()
+endforeach()
+if(program_files)
+  add_test(NAME win32_program_files
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/check-win32-imports.sh ${program_files})
+endif()
+
+# The chat plug-in's DLL loaded as the game window loads it.
+if(TARGET supportchat)
+  velmoor_win32_test(programfiles DEPS velmoor_system_services SOURCES
+    SupportChatDllTest.cpp)
+  target_compile_definitions(test_programfiles PRIVATE SUPPORTCHAT_LIBRARY="$<TARGET_FILE:supportchat>")
+  add_dependencies(test_programfiles supportchat)
+endif()
