@@ -1,17 +1,21 @@
 # The Windows build's unit tests, run under Wine (tools/test-win32.sh, or ctest in build-win32/).
 #
 # The Linux build takes every test file of a folder (tests/CMakeLists.txt); here a file is named
-# once it builds and passes on Windows. Left out so far: tests on the headless backend (a Linux
-# backend), tests of system services (no Windows ones yet), and test files that still use Linux
-# calls themselves (GLib's scratch folders, fork/wait, sockets, dlopen). The lists grow as those
-# move behind the system services.
+# once it builds and passes on Windows. A file left out says why in a comment above its folder's
+# list. Most folders test code that calls the system services: they build once the Windows ones
+# (system/win32) are in the build.
+
+# The tests' shared helpers and their backend, as on Linux.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/common ${CMAKE_BINARY_DIR}/tests/common)
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fake ${CMAKE_BINARY_DIR}/tests/fake)
 
 # velmoor_win32_test(<folder> SOURCES <files in tests/<folder>...> DEPS <targets...>)
 function(velmoor_win32_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   list(TRANSFORM T_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/tests/${name}/)
   add_executable(test_${name} ${T_SOURCES})
-  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} velmoor_test_common velmoor_system_services
+    GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE
     VELMOOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELMOOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -21,24 +25,101 @@ function(velmoor_win32_test name)
     PROPERTIES TIMEOUT 120)
 endfunction()
 
-velmoor_win32_test(support DEPS velmoor_support SOURCES
+velmoor_win32_test(net DEPS velmoor_net velmoor_platform_fake SOURCES
+  CBufferTest.cpp)
+
+# Linux-only: FontEngineTest (Pango's faces and layout). Left out until Windows' font engine is in
+# the tests' backend: OwnedWindowsTest (sizes tool tips by their text).
+velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_platform_null velmoor_support SOURCES
+  CloseKeysTest.cpp
+  DelayedTaskTest.cpp
+  GlobalHotKeysTest.cpp
+  HotKeyCtrlTest.cpp
+  MessageBoxButtonsTest.cpp
+  NullPlatformTest.cpp
+  OpenUrlTest.cpp
+  WindowFrameTest.cpp
+  WindowMessagesTest.cpp
+  WorkerThreadsTest.cpp)
+
+if(NOT TARGET velmoor_system_win32)
+  # Without the Windows services only the libraries below them have tests here.
+  velmoor_win32_test(support DEPS velmoor_support SOURCES
+    PngPreloadTest.cpp
+    TextCodingTest.cpp
+    TextUtilsTest.cpp)
+  velmoor_win32_test(web DEPS velmoor_web SOURCES
+    CJSDispatchTest.cpp
+    CWebCtrlInterFaceTest.cpp
+    ErrorPageTest.cpp)
+  velmoor_win32_test(app DEPS velmoor_app SOURCES
+    CommandLineTest.cpp
+    SplitInstallerNameTest.cpp)
+  velmoor_win32_test(game DEPS velmoor_game SOURCES
+    GameGeometryTest.cpp
+    VipHeaderTest.cpp
+    VipUserInfoTest.cpp)
+else()  # with the Windows services: the folders on the tests' backend
+
+# Linux-only: ProcessUtilsTest (finds programs through /proc).
+velmoor_win32_test(support DEPS velmoor_support velmoor_platform_fake SOURCES
+  BrowserCacheTest.cpp
+  FileUtilsTest.cpp
+  FolderContentsTest.cpp
+  Md5HexTest.cpp
   PngPreloadTest.cpp
+  SkinFontTest.cpp
   TextCodingTest.cpp
   TextUtilsTest.cpp)
 
-velmoor_win32_test(net DEPS velmoor_net SOURCES
-  CBufferTest.cpp)
-
-velmoor_win32_test(web DEPS velmoor_web SOURCES
+velmoor_win32_test(web DEPS velmoor_web velmoor_platform_fake SOURCES
   CJSDispatchTest.cpp
   CWebCtrlInterFaceTest.cpp
-  ErrorPageTest.cpp)
+  CWebHostTest.cpp
+  ErrorPageGuardTest.cpp
+  ErrorPageTest.cpp
+  ExternalCallsTest.cpp
+  ScriptVariantTest.cpp
+  WebCacheCleanerTest.cpp)
 
-velmoor_win32_test(app DEPS velmoor_app SOURCES
+# Linux-only: AutoStartEntryTest and DesktopEntryTest (desktop-entry files).
+velmoor_win32_test(app DEPS velmoor_app velmoor_platform_fake SOURCES
   CommandLineTest.cpp
-  SplitInstallerNameTest.cpp)
+  IniFileTest.cpp
+  KestrelStartTest.cpp
+  RecordRegistrationTest.cpp
+  SplitInstallerNameTest.cpp
+  UninstallListTest.cpp)
 
-velmoor_win32_test(game DEPS velmoor_game SOURCES
+# Linux-only: CustomerServiceTest (loads stand-ins of the chat plug-in as shared objects).
+velmoor_win32_test(game DEPS velmoor_game velmoor_platform_fake SOURCES
   GameGeometryTest.cpp
+  GameWindowTest.cpp
+  PayAndClearingTest.cpp
   VipHeaderTest.cpp
-  VipUserInfoTest.cpp)
+  VipUserInfoTest.cpp
+  VipmsgWndTest.cpp)
+
+velmoor_win32_test(launcher DEPS velmoor_launcher velmoor_app velmoor_platform_fake SOURCES
+  AccessDialogTest.cpp
+  BossKeyDialogTest.cpp
+  LaterStartTest.cpp
+  LauncherClosePathTest.cpp
+  LauncherHubTest.cpp
+  LauncherInputTest.cpp
+  LauncherPluginTest.cpp
+  LauncherReportTest.cpp
+  LauncherSettingsTest.cpp
+  LauncherSkinTest.cpp
+  LauncherTrayTest.cpp
+  LauncherWorkersTest.cpp
+  SettingsDialogTest.cpp
+  ../net/LoopbackNoProxy.cpp)
+
+velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_fake SOURCES
+  BackendConformanceTest.cpp
+  CFakeDriver.cpp)
+endif()  # the Windows services
+
+# Desktop tests under Wine: the harness's own window, and the program's once it is built.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)
