@@ -42,9 +42,11 @@ velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_
   WorkerThreadsTest.cpp)
 
 # Linux-only: ProcessUtilsTest (finds programs through /proc), FileUtilsTest (XDG folders and
-# user-dirs), FolderContentsTest (symbolic links). Failing under Wine, to look into: Md5HexTest.
+# user-dirs), FolderContentsTest (symbolic links), Md5HexLocaleTest (the narrow code page follows
+# the C library's locale there; on Windows it is the ANSI code page).
 velmoor_win32_test(support DEPS velmoor_support velmoor_platform_fake SOURCES
   BrowserCacheTest.cpp
+  Md5HexTest.cpp
   PngPreloadTest.cpp
   ProgramResourcesTest.cpp
   SkinFontTest.cpp
@@ -79,6 +81,7 @@ velmoor_win32_test(game DEPS velmoor_game velmoor_platform_fake SOURCES
   PayAndClearingTest.cpp
   VipHeaderTest.cpp
   VipUserInfoTest.cpp)
+target_sources(test_game PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
 # Linux-only: LauncherPluginTest (unpacks ELF libraries), SettingsDialogTest (the login entry is a
 # desktop-entry file). Failing under Wine, to look into: AccessDialogTest, BossKeyDialogTest.
@@ -93,6 +96,7 @@ velmoor_win32_test(launcher DEPS velmoor_launcher velmoor_app velmoor_platform_f
   LauncherTrayTest.cpp
   LauncherWorkersTest.cpp
   ../net/LoopbackNoProxy.cpp)
+target_sources(test_launcher PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
 velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_fake SOURCES
   BackendConformanceTest.cpp

@@ -2,31 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
+
+#include "support/LocaleScope.h"
 
 namespace velmoor {
 namespace {
-
-// Switches the whole locale for the life of the object and puts the previous one back.
-class LocaleScope {
-public:
-    explicit LocaleScope(const char* name)
-    {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        previous = old ? old : "C";
-        active = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~LocaleScope() { std::setlocale(LC_ALL, previous.c_str()); }
-    LocaleScope(const LocaleScope&) = delete;
-    LocaleScope& operator=(const LocaleScope&) = delete;
-
-    bool Active() const { return active; }
-
-private:
-    std::string previous;
-    bool active = false;
-};
 
 struct DigestCase {
     std::string text;
@@ -57,53 +38,21 @@ const DigestCase kAsciiCases[] = {
     {std::string("\0abc", 4), "d41d8cd98f00b204e9800998ecf8427e"},
 };
 
-struct LocaleCase {
-    const char* name;    // test name
-    const char* locale;  // a locale every Debian system has
-    DigestCase digest;
-};
-
-void PrintTo(const LocaleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-// Texts beyond ASCII: in a UTF-8 locale their UTF-8 bytes are digested, in the plain "C" locale
-// every character it cannot hold becomes "?" first.
-const LocaleCase kLocaleCases[] = {
-    {"Utf8Chinese", "C.UTF-8", {"中文签名", "ff7cc2fe46e4f5c086fa942f0d300d9a"}},      // md5 of its UTF-8 bytes
-    {"Utf8Accent", "C.UTF-8", {"aé", "128fda53c8c07c8c66f2a4812187d92f"}},             // "a\xC3\xA9"
-    {"Utf8IllFormedByte", "C.UTF-8", {"a\xFF", "ef175e9b596d296034dda690087252f8"}},    // "a" U+FFFD
-    {"AsciiChinese", "C", {"中文签名", "e94f0bfab8c987a7437ba4e1697c1cc0"}},             // "????"
-    {"AsciiAccent", "C", {"aé", "771d1f0f5e79495265522d3392ffbadb"}},                   // "a?"
-    {"AsciiIllFormedByte", "C", {"a\xFF", "771d1f0f5e79495265522d3392ffbadb"}},         // "a?"
-    {"AsciiTwoCharacters", "C", {"é€", "ea03fcb8c47822bce772cf6c07d0ebbb"}},           // "??"
-};
-
 class Md5HexAscii : public ::testing::TestWithParam<DigestCase> {};
 
 TEST_P(Md5HexAscii, GivesTheKnownDigestInEveryLocale)
 {
     for (const char* locale : {"C", "C.UTF-8"}) {
         LocaleScope scope(locale);
+        // Windows' C library knows no UTF-8 locale; "C" is everywhere.
+        if (!scope.Active() && std::string(locale) != "C")
+            continue;
         ASSERT_TRUE(scope.Active()) << locale;
         EXPECT_EQ(Md5Hex(GetParam().text), GetParam().digest) << locale;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rfc1321AndPadding, Md5HexAscii, ::testing::ValuesIn(kAsciiCases));
-
-class Md5HexCodeset : public ::testing::TestWithParam<LocaleCase> {};
-
-TEST_P(Md5HexCodeset, DigestsTheTextInTheLocalesCodeset)
-{
-    LocaleScope scope(GetParam().locale);
-    ASSERT_TRUE(scope.Active()) << GetParam().locale;
-    EXPECT_EQ(Md5Hex(GetParam().digest.text), GetParam().digest.digest);
-}
-
-INSTANTIATE_TEST_SUITE_P(Locales, Md5HexCodeset, ::testing::ValuesIn(kLocaleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmoor
