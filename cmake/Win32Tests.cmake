@@ -22,6 +22,7 @@ function(velmoor_win32_test name)
 endfunction()
 
 velmoor_win32_test(support DEPS velmoor_support SOURCES
+  PathTextTest.cpp
   PngPreloadTest.cpp
   ProgramResourcesTest.cpp
   TextCodingTest.cpp
@@ -40,7 +41,18 @@ target_sources(test_web PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
 velmoor_win32_test(app DEPS velmoor_app SOURCES
   CommandLineTest.cpp
+  InstallLayoutTest.cpp
   SplitInstallerNameTest.cpp)
+
+# The installation and the uninstaller's removal in a scratch folder (the Linux ones are
+# tests/install, which run the built programs under a throw-away user), with the uninstaller's
+# own sources and the program's resources, the uninstaller among them.
+velmoor_win32_test(installwin DEPS velmoor_app SOURCES
+  InstallRoundTripTest.cpp)
+target_sources(test_installwin PRIVATE
+  ${PROJECT_SOURCE_DIR}/app/unists/CUninstaller.cpp
+  ${PROJECT_SOURCE_DIR}/tests/systemwin/WinScratch.cpp
+  $<TARGET_OBJECTS:velmoor_res_win32>)
 
 velmoor_win32_test(game DEPS velmoor_game SOURCES
   GameGeometryTest.cpp
