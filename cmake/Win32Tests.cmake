@@ -48,11 +48,15 @@ velmoor_win32_test(app DEPS velmoor_app SOURCES
 # tests/install, which run the built programs under a throw-away user), with the uninstaller's
 # own sources and the program's resources, the uninstaller among them.
 velmoor_win32_test(installwin DEPS velmoor_app SOURCES
-  InstallRoundTripTest.cpp)
+  InstallRoundTripTest.cpp
+  UninstallerProgramTest.cpp)
 target_sources(test_installwin PRIVATE
   ${PROJECT_SOURCE_DIR}/app/unists/CUninstaller.cpp
   ${PROJECT_SOURCE_DIR}/tests/systemwin/WinScratch.cpp
   $<TARGET_OBJECTS:velmoor_res_win32>)
+# The built uninstaller, run on a fake installation.
+target_compile_definitions(test_installwin PRIVATE UNISTS_PROGRAM="${VELMOOR_UNISTS_PATH}")
+add_dependencies(test_installwin unists)
 
 velmoor_win32_test(game DEPS velmoor_game SOURCES
   GameGeometryTest.cpp
