@@ -3,6 +3,7 @@
 #include "app/CDesktopLink.h"
 #include "app/CInstallLayout.h"
 #include "app/InstallNames.h"
+#include "support/PathText.h"
 #include "support/TextCoding.h"
 #include "system/AutoStart.h"
 
@@ -19,7 +20,7 @@ CAutoStartEntry CAutoStartEntry::FromEnvironment()
 {
     const std::string install = CInstallLayout::FromEnvironment().InstallFolder();
     return CAutoStartEntry(AutoStartEntryLocation(kAutoStartEntryName),
-                           install.empty() ? std::string() : install + kInstalledProgramName);
+                           JoinPath(install, ProgramFileName(kInstalledProgramBaseName)));
 }
 
 CAutoStartEntry::CAutoStartEntry(std::string path, std::string program)

@@ -1,47 +1,55 @@
 #include "app/CInstallLayout.h"
 
 #include "app/InstallNames.h"
+#include "support/PathText.h"
+#include "system/ShellLinks.h"
 #include "system/UserFolders.h"
 
 namespace velmoor {
 
 namespace {
 
-std::string Below(const std::string& folder, const std::string& rest)
+// Where freedesktop menus look for an application's icon, below the app-data folder.
+std::string IconBelow(const std::string& appData)
 {
-    return folder.empty() ? std::string() : folder + "/" + rest;
+    std::string path = appData;
+    for (const char* part : {"icons", "hicolor", "256x256", "apps"})
+        path = JoinPath(path, part);
+    return JoinPath(path, std::string(kIconName) + ".png");
 }
 
 }  // namespace
 
 CInstallLayout CInstallLayout::FromEnvironment()
 {
+    return InFolders({GetAppDataFolder(), GetConfigFolder(), GetStartMenuFolder(), GetDesktopFolder()});
+}
+
+CInstallLayout CInstallLayout::InFolders(const stUserFolders& folders)
+{
     CInstallLayout layout;
-    const std::string appData = GetAppDataFolder();
-    layout.m_vendorFolder = Below(appData, kVendorFolderName);
-    layout.m_installFolder = Below(layout.m_vendorFolder, kInstallFolderName);
-    if (!layout.m_installFolder.empty())
-        layout.m_installFolder += "/";
-    layout.m_startMenuFolder = GetStartMenuFolder();
-    layout.m_desktopFolder = GetDesktopFolder();
-    layout.m_iconPath = Below(appData, std::string("icons/hicolor/256x256/apps/") + kIconName + ".png");
-    layout.m_keyStorePath = Below(Below(GetConfigFolder(), kVendorFolderName), "uninstall.ini");
+    layout.m_vendorFolder = JoinPath(folders.appData, kVendorFolderName);
+    layout.m_installFolder = WithTrailingSeparator(JoinPath(layout.m_vendorFolder, kInstallFolderName));
+    layout.m_startMenuFolder = folders.startMenu;
+    layout.m_desktopFolder = folders.desktop;
+    layout.m_iconPath = HasShellLinks() ? std::string() : IconBelow(folders.appData);
+    layout.m_keyStorePath = JoinPath(JoinPath(folders.config, kVendorFolderName), "uninstall.ini");
     return layout;
 }
 
 std::string CInstallLayout::MenuProgramsFolder() const
 {
-    return Below(m_startMenuFolder, kStartMenuProgramsName);
+    return JoinPath(m_startMenuFolder, kStartMenuProgramsName);
 }
 
 std::string CInstallLayout::MenuFolder(const std::string& name) const
 {
-    return Below(MenuProgramsFolder(), name);
+    return JoinPath(MenuProgramsFolder(), name);
 }
 
 std::string CInstallLayout::MenuLinksFolder(const std::string& name) const
 {
-    return Below(MenuFolder(name), name);
+    return JoinPath(MenuFolder(name), name);
 }
 
 }  // namespace velmoor

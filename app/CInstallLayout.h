@@ -3,24 +3,36 @@
 
 namespace velmoor {
 
-// Where the installation puts things, from the user's XDG folders. Every folder is "" when the
-// folder it lies in cannot be determined, so that nothing is ever built below the root.
+// Where the installation puts things, from the user's folders (on Linux the XDG folders). Every
+// folder is "" when the folder it lies in cannot be determined, so that nothing is ever built
+// below the root. Paths are written with the system's separator.
 class CInstallLayout {
 public:
-    // The current user's layout, read from the environment.
-    static CInstallLayout FromEnvironment();
+    // The user's folders a layout lies in, each without a trailing separator ("" when unknown).
+    struct stUserFolders {
+        std::string appData;
+        std::string config;
+        std::string startMenu;
+        std::string desktop;
+    };
 
-    // $XDG_DATA_HOME/gamenest/vuvedaredod/ (with the trailing "/").
+    // The current user's layout, from the system's user folders.
+    static CInstallLayout FromEnvironment();
+    // The layout in `folders`.
+    static CInstallLayout InFolders(const stUserFolders& folders);
+
+    // app data/gamenest/vuvedaredod/ (with the trailing separator).
     const std::string& InstallFolder() const { return m_installFolder; }
-    // $XDG_DATA_HOME/gamenest
+    // app data/gamenest
     const std::string& VendorFolder() const { return m_vendorFolder; }
-    // $XDG_DATA_HOME/applications: the start menu.
+    // The start menu ($XDG_DATA_HOME/applications on Linux).
     const std::string& StartMenuFolder() const { return m_startMenuFolder; }
     // The desktop folder.
     const std::string& DesktopFolder() const { return m_desktopFolder; }
-    // $XDG_DATA_HOME/icons/hicolor/256x256/apps/velmoor.png
+    // app data/icons/hicolor/256x256/apps/velmoor.png; "" where links take their icon from the
+    // program file itself (shell links).
     const std::string& IconPath() const { return m_iconPath; }
-    // The file standing in for the per-user registry: $XDG_CONFIG_HOME/gamenest/uninstall.ini
+    // The file standing in for the per-user registry: config/gamenest/uninstall.ini
     const std::string& KeyStorePath() const { return m_keyStorePath; }
 
     // start menu/程序/<name> and start menu/程序/<name>/<name>: the two menu folders; "" when

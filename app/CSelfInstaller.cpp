@@ -8,6 +8,7 @@
 #include "app/SplitInstallerName.h"
 #include "net/UsageReport.h"
 #include "support/FileUtils.h"
+#include "support/PathText.h"
 #include "support/PortalAddress.h"
 #include "support/ProcessUtils.h"
 #include "system/ProgramResources.h"
@@ -24,12 +25,6 @@ constexpr const char* kSection = "tavu";
 // Install folders: the user's to write, everyone's to read.
 constexpr unsigned kSharedFolder = 0755;
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 CSelfInstaller::CSelfInstaller(std::string programPath, CInstallLayout layout)
@@ -44,7 +39,7 @@ bool CSelfInstaller::IsInstalledCopy(const std::string& programFolder)
 {
     if (programFolder.empty())
         return false;
-    return CIniFile::GetString(programFolder + kSettingsName, kSection, "inner", "", 100) == "1";
+    return CIniFile::GetString(JoinPath(programFolder, kSettingsName), kSection, "inner", "", 100) == "1";
 }
 
 bool CSelfInstaller::IsAllDigits(const std::string& text)
@@ -73,8 +68,8 @@ void CSelfInstaller::Install(const std::string& commandWord)
     if (!m_layout.VendorFolder().empty())
         CreateFolderTree(m_layout.VendorFolder(), kSharedFolder);
     MakeFolder(installFolder);
-    const std::string target = installFolder.empty() ? std::string() : installFolder + kInstalledProgramName;
-    const std::string uninstaller = installFolder.empty() ? std::string() : installFolder + kUninstallerName;
+    const std::string target = JoinPath(installFolder, ProgramFileName(kInstalledProgramBaseName));
+    const std::string uninstaller = JoinPath(installFolder, ProgramFileName(kUninstallerBaseName));
     const bool firstInstallation = !target.empty() && !PathExists(target);
     CopyFileNoReplace(m_programPath, target);
     InstallIcon();
@@ -89,10 +84,8 @@ void CSelfInstaller::Install(const std::string& commandWord)
     SplitInstallerName(installerName, uid, suid);
     Report(uid, kInstallGameCode, "1");
     StartInstalledCopy(target, installFolder, commandWord);
-    if (!installFolder.empty()) {
-        AddUninstallItem(installFolder + kSettingsName, kItemFile);
-        AddUninstallItem(installFolder + kUninstallListFolderName, kItemListFolder);
-    }
+    AddUninstallItem(JoinPath(installFolder, kSettingsName), kItemFile);
+    AddUninstallItem(JoinPath(installFolder, kUninstallListFolderName), kItemListFolder);
     AddUninstallItem(kProductTitle, kItemMenuFolder);
     AddUninstallItem(kInstallGameCode, kItemGameCode);
     AddUninstallItem(uid, kItemUserId);
@@ -119,7 +112,7 @@ void CSelfInstaller::SaveLink(const std::string& folder, const std::string& titl
 {
     if (folder.empty())
         return;
-    const std::string path = folder + "/" + LinkFileName(title);
+    const std::string path = JoinPath(folder, LinkFileName(title));
     // A link that cannot be written (also one whose target no desktop entry can name) is left
     // out; the list still names it, so that an earlier installation's link goes at uninstallation.
     CDesktopLink(title, target, kIconName).Save(path, trusted);
@@ -149,8 +142,8 @@ void CSelfInstaller::RegisterUninstallEntry(const std::string& installFolder)
     const std::string key = std::string(kUninstallKeyPrefix) + kInstallFolderName;
     const std::pair<const char*, std::string> values[] = {
         {"DisplayName", kProductTitle},
-        {"UninstallString", installFolder + kUninstallerName},
-        {"DisplayIcon", installFolder + "OrvelVelmoor"},
+        {"UninstallString", JoinPath(installFolder, ProgramFileName(kUninstallerBaseName))},
+        {"DisplayIcon", JoinPath(installFolder, "OrvelVelmoor")},
         {"URLInfoAbout", PortalOrigin(PortalSite::Home)},
         {"Publisher", "Corvanta"},
         {"PRODUCT_Version", "1.1.5.1"},
@@ -173,16 +166,16 @@ bool CSelfInstaller::WriteUninstallList(const std::string& installFolder)
 {
     if (installFolder.empty())
         return false;
-    const std::string folder = installFolder + kUninstallListFolderName;
+    const std::string folder = JoinPath(installFolder, kUninstallListFolderName);
     MakeFolder(folder);
-    return m_uninstallList.Save(folder + "/" + kUninstallListName);
+    return m_uninstallList.Save(JoinPath(folder, kUninstallListName));
 }
 
 void CSelfInstaller::WriteSettings(const std::string& installFolder, const std::string& installerName)
 {
     if (installFolder.empty())
         return;
-    const std::string path = installFolder + kSettingsName;
+    const std::string path = JoinPath(installFolder, kSettingsName);
     const std::pair<const char*, std::string> keys[] = {
         {"key", ""}, {"uid", ""}, {"start", "0"}, {"gid", "309"}, {"Install", ""}, {"DName", ""},
         {"hotkey", "121"}, {"hotName", "F10"}, {"filename", installerName}, {"inner", "1"},
@@ -198,7 +191,7 @@ void CSelfInstaller::WriteSettings(const std::string& installFolder, const std::
 void CSelfInstaller::StartInstalledCopy(const std::string& target, const std::string& installFolder,
                                         const std::string& commandWord)
 {
-    if (commandWord == "/s" || IsRunning(kInstalledProgramName) || !PathExists(target))
+    if (commandWord == "/s" || IsRunning(ProgramFileName(kInstalledProgramBaseName)) || !PathExists(target))
         return;
     const std::string parameters = IsAllDigits(commandWord) ? "ns " + commandWord : std::string("ns");
     Launch(target, parameters, installFolder);

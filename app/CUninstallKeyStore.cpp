@@ -1,7 +1,7 @@
 #include "app/CUninstallKeyStore.h"
 
 #include "app/CIniFile.h"
-#include "support/FileUtils.h"
+#include "support/PathText.h"
 #include "system/Folders.h"
 #include "system/UninstallKeys.h"
 
@@ -18,11 +18,9 @@ bool CUninstallKeyStore::CreateKey() const
 {
     if (HasUninstallKeys())
         return true;
-    const auto slash = m_path.rfind('/');
-    if (m_path.empty() || slash == std::string::npos || slash == 0)
-        return false;
-    const std::string folder = m_path.substr(0, slash);
-    return CreateFolderTree(folder, kPrivateFolder);
+    // Never a root: the store's own folder is made, not one of the system's.
+    const std::string folder = ParentOf(m_path);
+    return !folder.empty() && CreateFolderTree(folder, kPrivateFolder);
 }
 
 bool CUninstallKeyStore::SetValue(const std::string& key, const std::string& name,

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "system/PathSyntax.h"
 #include "system/ShellLinks.h"
 
 namespace velmoor {
@@ -10,8 +11,9 @@ inline constexpr const char* kProductTitle = "Velmoor";
 inline constexpr const char* kInstallGameCode = "tavu";
 inline constexpr const char* kVendorFolderName = "gamenest";
 inline constexpr const char* kInstallFolderName = "vuvedaredod";
-inline constexpr const char* kInstalledProgramName = "vuvedaredod";
-inline constexpr const char* kUninstallerName = "unists";
+// The two program files' names without the system's suffix (see ProgramFileName).
+inline constexpr const char* kInstalledProgramBaseName = "vuvedaredod";
+inline constexpr const char* kUninstallerBaseName = "unists";
 inline constexpr const char* kUninstallListFolderName = "unist";
 inline constexpr const char* kUninstallListName = "Unist.xml";
 inline constexpr const char* kSettingsName = "static.ini";
@@ -36,6 +38,13 @@ enum UninstallItemType : int {
     kItemUninstallKey = 9,
     kItemInstallFolder = 10,
 };
+
+// The file name of the program called `baseName`, as the system names program files
+// ("vuvedaredod.exe" on Windows).
+inline std::string ProgramFileName(const char* baseName)
+{
+    return std::string(baseName) + std::string(ExecutableSuffix());
+}
 
 // The file name of the link titled `title`: a shell link where the system has them, else a
 // freedesktop entry.

@@ -47,6 +47,7 @@ velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_
 velmoor_win32_test(support DEPS velmoor_support velmoor_platform_fake SOURCES
   BrowserCacheTest.cpp
   Md5HexTest.cpp
+  PathTextTest.cpp
   PngPreloadTest.cpp
   ProgramResourcesTest.cpp
   SkinFontTest.cpp
@@ -70,9 +71,24 @@ target_sources(test_web PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 # (XDG data folder), IniFileTest (a read-only folder stays writable on Windows).
 velmoor_win32_test(app DEPS velmoor_app velmoor_platform_fake SOURCES
   CommandLineTest.cpp
+  InstallLayoutTest.cpp
   KestrelStartTest.cpp
   SplitInstallerNameTest.cpp
   UninstallListTest.cpp)
+
+# The installation and the uninstaller's removal in a scratch folder (the Linux ones are
+# tests/install, which run the built programs under a throw-away user), with the uninstaller's
+# own sources and the program's resources, the uninstaller among them.
+velmoor_win32_test(installwin DEPS velmoor_app SOURCES
+  InstallRoundTripTest.cpp
+  UninstallerProgramTest.cpp)
+target_sources(test_installwin PRIVATE
+  ${PROJECT_SOURCE_DIR}/app/unists/CUninstaller.cpp
+  ${PROJECT_SOURCE_DIR}/tests/systemwin/WinScratch.cpp
+  $<TARGET_OBJECTS:velmoor_res_win32>)
+# The built uninstaller, run on a fake installation.
+target_compile_definitions(test_installwin PRIVATE UNISTS_PROGRAM="${VELMOOR_UNISTS_PATH}")
+add_dependencies(test_installwin unists)
 
 # Linux-only: CustomerServiceTest (loads stand-ins of the chat plug-in as shared objects). Left
 # out until Windows' font engine is in the tests' backend: GameWindowTest, VipmsgWndTest (text).

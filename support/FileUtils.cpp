@@ -4,11 +4,7 @@ namespace velmoor {
 
 std::string GetProgramFolder()
 {
-    const std::string path = GetProgramPath();
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return path.substr(0, slash + 1);
+    return FolderOf(GetProgramPath());
 }
 
 std::string GetProgramTitle()
@@ -18,12 +14,6 @@ std::string GetProgramTitle()
     if (dot != std::string::npos && dot > 0)
         name.resize(dot);
     return name;
-}
-
-std::string BaseName(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace velmoor

@@ -1,9 +1,11 @@
 #include "support/PackageHandle.h"
 
 #include "support/PackagePath.h"
+#include "support/PathText.h"
 #include "support/TextCoding.h"
 #include "system/Folders.h"
 #include "system/PathSteps.h"
+#include "system/PathSyntax.h"
 #include "system/StagedFile.h"
 
 #include <algorithm>
@@ -130,9 +132,7 @@ PackageResult PackageHandle::SetBaseFolder(const std::string& folder)
 {
     if (folder.empty())
         return kPackageBadArguments;  // it would become the root folder
-    m_baseFolder = folder;
-    if (!m_baseFolder.ends_with('/'))
-        m_baseFolder += '/';
+    m_baseFolder = WithTrailingSeparator(folder);
     return kPackageOk;
 }
 
@@ -265,7 +265,7 @@ PackageResult PackageHandle::MakeFolders(const std::string& relativeFolder) cons
             return kPackageOpenFailed;
         if (!IsFolder(path))
             return kPackageBadArguments;
-        path += '/';
+        path += PathSeparator();
         start = end + 1;
     }
     return kPackageOk;
@@ -282,8 +282,9 @@ PackageResult PackageHandle::ExtractFile(const std::string& relativePath)
     const std::string relativeFolder = slash == std::string::npos ? std::string() : relativePath.substr(0, slash);
     if (const PackageResult result = MakeFolders(relativeFolder); result != kPackageOk)
         return result;
-    const std::string folder = relativeFolder.empty() ? m_baseFolder : m_baseFolder + relativeFolder + "/";
-    const std::string target = m_baseFolder + relativePath;
+    // The entry's "/" separated name becomes a path of the system's.
+    const std::string folder = m_baseFolder + WithSystemSeparators(WithTrailingSeparator(relativeFolder));
+    const std::string target = m_baseFolder + WithSystemSeparators(relativePath);
     if (IsFolder(target))
         return kPackageOpenFailed;
 

@@ -38,7 +38,7 @@ public:
 
     // Opens the archive; the base folder starts as the current folder.
     PackageResult Open(const std::string& archivePath);
-    // Sets the folder entries are extracted into ("/" is added when missing).
+    // Sets the folder entries are extracted into (a separator is added when missing).
     PackageResult SetBaseFolder(const std::string& folder);
     // Describes entry `index`; -1 asks for the number of entries (in the item's index).
     PackageResult GetItem(int index, PackageItem& item);

@@ -4,6 +4,7 @@
 #include "app/InstallNames.h"
 #include "support/FileUtils.h"
 #include "support/FolderContents.h"
+#include "support/PathText.h"
 #include "system/FileEntries.h"
 #include "system/PathSteps.h"
 
@@ -22,12 +23,6 @@ bool IsPlainName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
         && name.find('\\') == std::string::npos;
-}
-
-std::string ParentOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
 
 bool RemoveFolderTree(const std::string& folder)
@@ -51,7 +46,7 @@ bool CUninstaller::IsInstallFolder() const
 
 std::string CUninstaller::ListPath() const
 {
-    return m_installFolder + "/" + kUninstallListFolderName + "/" + kUninstallListName;
+    return JoinPath(JoinPath(m_installFolder, kUninstallListFolderName), kUninstallListName);
 }
 
 void CUninstaller::RemoveAll(const CUninstallList& list) const
@@ -90,7 +85,7 @@ bool CUninstaller::RemoveFile(const std::string& path) const
 {
     const std::string name = BaseName(path);
     const std::string folder = ParentOf(path);
-    if (path.empty() || path[0] != '/' || !IsPlainName(name))
+    if (!IsAbsolutePath(path) || !IsPlainName(name))
         return false;
     if (!SameFolder(folder, m_installFolder) && !IsOwnLink(folder, name))
         return false;
@@ -99,7 +94,7 @@ bool CUninstaller::RemoveFile(const std::string& path) const
 
 bool CUninstaller::RemoveListFolder(const std::string& path) const
 {
-    const std::string own = m_installFolder + "/" + kUninstallListFolderName;
+    const std::string own = JoinPath(m_installFolder, kUninstallListFolderName);
     if (!SameFolder(path, own))
         return false;
     return KindOfPath(own, LinkHandling::Report) == PathKind::Folder && RemoveFolderTree(own);

@@ -13,13 +13,13 @@ namespace velmoor {
 // cannot remove a user's files.
 class CUninstaller {
 public:
-    // `installFolder` is the uninstaller's own folder, ending in "/"; `layout` gives the user's
-    // menu, desktop, icon and key store.
+    // `installFolder` is the uninstaller's own folder, ending in a separator; `layout` gives the
+    // user's menu, desktop, icon and key store.
     CUninstaller(std::string installFolder, CInstallLayout layout);
 
     // The folder really is an install folder ("…/gamenest/vuvedaredod/").
     bool IsInstallFolder() const;
-    // "unist/Unist.xml" in the install folder.
+    // The uninstall list in the install folder ("unist/Unist.xml").
     std::string ListPath() const;
     // Removes what the items name, in list order, then the icon.
     void RemoveAll(const CUninstallList& list) const;
@@ -34,7 +34,7 @@ private:
     bool RemoveInstallFolder(const std::string& name) const;
     bool IsOwnLink(const std::string& folder, const std::string& name) const;
 
-    std::string m_installFolder;  // resolved, without the trailing "/"
+    std::string m_installFolder;  // resolved, without the trailing separator
     CInstallLayout m_layout;
 };
 

@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     }
     if (!quiet && !velmoor::ConfirmUninstall())
         return 1;
-    const std::string program = velmoor::GetProgramFolder() + velmoor::kInstalledProgramName;
+    const std::string program =
+        velmoor::JoinPath(velmoor::GetProgramFolder(), velmoor::ProgramFileName(velmoor::kInstalledProgramBaseName));
     velmoor::CRunningProgram(program).EndAll(5000);
     uninstaller.RemoveAll(list);
     if (!quiet)

@@ -17,6 +17,7 @@
 #include "support/DecimalText.h"
 #include "support/FileUtils.h"
 #include "support/NetworkState.h"
+#include "support/PathText.h"
 #include "support/PortalAddress.h"
 #include "support/ProcessUtils.h"
 #include "system/ProgramResources.h"
@@ -608,10 +609,7 @@ std::string CMainWnd::OnDownloadComplete(const stDownloadTask& task, bool cancel
     std::lock_guard<std::mutex> lock(DownloadLock);
     if (task.state != 1 || cancelled || task.body.empty() || task.folder.empty() || task.fileName.empty())
         return {};
-    std::string path = task.folder;
-    if (path.back() != '/')
-        path += '/';
-    path += task.fileName;
+    const std::string path = JoinPath(task.folder, task.fileName);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(task.body.data(), static_cast<std::streamsize>(task.body.size()));
     return {};
