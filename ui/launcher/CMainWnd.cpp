@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <thread>
 
 #include "app/CAutoStartEntry.h"
@@ -20,9 +19,10 @@
 #include "support/PathText.h"
 #include "support/PortalAddress.h"
 #include "support/ProcessUtils.h"
-#include "system/ProgramResources.h"
 #include "support/SkinDraw.h"
+#include "system/FileContents.h"
 #include "system/LocalTime.h"
+#include "system/ProgramResources.h"
 #include "ui/game/CVavedGame.h"
 #include "ui/launcher/CBosskey.h"
 #include "ui/launcher/CMessage.h"
@@ -609,9 +609,9 @@ std::string CMainWnd::OnDownloadComplete(const stDownloadTask& task, bool cancel
     std::lock_guard<std::mutex> lock(DownloadLock);
     if (task.state != 1 || cancelled || task.body.empty() || task.folder.empty() || task.fileName.empty())
         return {};
-    const std::string path = JoinPath(task.folder, task.fileName);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(task.body.data(), static_cast<std::streamsize>(task.body.size()));
+    // Through the system's file service: its paths are UTF-8 on every system, and a broken
+    // download never leaves half a file.
+    ReplaceWithNewFile(JoinPath(task.folder, task.fileName), task.body);
     return {};
 }
 
