@@ -42,3 +42,9 @@ velmoor_win32_test(game DEPS velmoor_game SOURCES
   GameGeometryTest.cpp
   VipHeaderTest.cpp
   VipUserInfoTest.cpp)
+
+# The backend conformance suite on the Windows backend, under Wine on the tests' own display.
+velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_win32 SOURCES
+  BackendConformanceTest.cpp
+  win32/CWin32Driver.cpp
+  win32/SystemServicesMissing.cpp)

@@ -312,6 +312,9 @@ TEST_P(BackendConformance, TrayMenuCommandsReachTheOwner)
 TEST_P(BackendConformance, LocalPageCallsTheWindowsExternal)
 {
     constexpr UINT kViewId = 9;
+    std::string whyNot;
+    if (!driver->CanRunPages(whyNot))
+        GTEST_SKIP() << whyNot;
     const std::filesystem::path page = std::filesystem::temp_directory_path() /
                                        ("velmoor-conformance-" + driver->Name() + "-" + std::to_string(::getpid()) + ".html");
     std::ofstream(page) << "<html><body><script>\n"
@@ -339,9 +342,15 @@ TEST_P(BackendConformance, LocalPageCallsTheWindowsExternal)
     std::filesystem::remove(page);
 }
 
+#ifdef _WIN32
+// The Windows build has the Windows backend alone (the fake's fonts are Linux's).
+INSTANTIATE_TEST_SUITE_P(Backends, BackendConformance, ::testing::Values(Backend{"Win32", MakeWin32Driver}),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+#else
 INSTANTIATE_TEST_SUITE_P(Backends, BackendConformance,
                          ::testing::Values(Backend{"Fake", MakeFakeDriver}, Backend{"Gtk", MakeGtkDriver}),
                          [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace
 }  // namespace velmoor::test
