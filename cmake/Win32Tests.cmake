@@ -48,3 +48,16 @@ velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_win32 SOURCES
   BackendConformanceTest.cpp
   win32/CWin32Driver.cpp
   win32/SystemServicesMissing.cpp)
+
+# A look at the Windows backend by eye (not a test): tests/win32/BackendLook.cpp.
+add_executable(win32_backend_look ${PROJECT_SOURCE_DIR}/tests/win32/BackendLook.cpp)
+target_link_libraries(win32_backend_look PRIVATE velmoor_platform_win32)
+target_link_options(win32_backend_look PRIVATE -mwindows)
+
+# The Windows backend's own cases (input, pictures, message boxes, fonts, icons).
+velmoor_win32_test(win32 DEPS velmoor_platform_win32 SOURCES
+  CWin32BackendTest.cpp
+  CWin32FontEngineTest.cpp
+  MessageBoxStyleTest.cpp
+  PngIconTest.cpp
+  TextLinesTest.cpp)

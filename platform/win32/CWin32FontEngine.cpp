@@ -62,6 +62,13 @@ Layout LayOut(cairo_t* cr, const std::string& text, int wrapWidth)
 
 }  // namespace
 
+CWin32FontEngine::CWin32FontEngine()
+{
+    // cairo linked statically makes its locks on its first surface, not when loaded; a font face
+    // made before any surface would take a lock that does not exist yet and wait forever.
+    cairo_surface_destroy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+}
+
 bool CWin32FontEngine::IsFaceAvailable(const std::string& face)
 {
     LOGFONTW query{};

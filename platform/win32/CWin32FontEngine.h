@@ -13,6 +13,8 @@ namespace velmoor {
 // instead of empty boxes.
 class CWin32FontEngine : public IFontEngine {
 public:
+    CWin32FontEngine();
+
     bool IsFaceAvailable(const std::string& face) override;
     SIZE MeasureText(cairo_t* cr, const std::string& text, const FontRequest& font, int wrapWidth) override;
     void PaintText(cairo_t* cr, const std::string& text, const FontRequest& font, POINT origin, int wrapWidth) override;

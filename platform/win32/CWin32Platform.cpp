@@ -93,14 +93,13 @@ std::unique_ptr<CPlatform> CWin32Platform::Create()
     if (!EnsureWindowClass(kServiceClass, ServiceProcedure, 0))
         return nullptr;
     std::unique_ptr<CWin32Platform> platform(new CWin32Platform());
+    platform->m_service.reset(CreateServiceWindow(kServiceClass, platform.get()));
     if (!platform->m_service)
         return nullptr;
     return platform;
 }
 
-CWin32Platform::CWin32Platform() : m_service(CreateServiceWindow(kServiceClass, this))
-{
-}
+CWin32Platform::CWin32Platform() = default;
 
 CWin32Platform::~CWin32Platform()
 {
@@ -118,8 +117,8 @@ LRESULT CALLBACK CWin32Platform::ServiceProcedure(HWND hwnd, UINT message, WPARA
 {
     KeepWindowObject(hwnd, message, lParam);
     auto* me = static_cast<CWin32Platform*>(WindowObject(hwnd));
-    if (me == nullptr || !me->m_service)
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    if (me == nullptr || me->m_service.get() != hwnd)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);  // its creation's own messages
     return me->OnServiceMessage(message, wParam, lParam);
 }
 

@@ -95,8 +95,8 @@ LRESULT CALLBACK CWin32TrayIcon::Procedure(HWND hwnd, UINT message, WPARAM wPara
 {
     KeepWindowObject(hwnd, message, lParam);
     auto* me = static_cast<CWin32TrayIcon*>(WindowObject(hwnd));
-    if (me == nullptr || !me->m_window)
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    if (me == nullptr || me->m_window.get() != hwnd)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);  // its creation's own messages
     return me->OnMessage(message, wParam, lParam);
 }
 
