@@ -72,6 +72,12 @@ detached() { setsid -w "$@" </dev/null >>"$dir/wine.log" 2>&1 9>&-; }
   elif [ "$started" = 1 ]; then
     detached "$wine" wineboot
   fi
+  # The tests' displays have no window manager: a window Wine leaves to one waits for it at every
+  # hiding (seconds each), so Wine places the windows itself.
+  if [ ! -e "$WINEPREFIX/.velmoor-unmanaged" ]; then
+    detached "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+    touch "$WINEPREFIX/.velmoor-unmanaged"
+  fi
 ) 9>"$dir/.lock"
 
 [ "${1:-}" = --start ] && exit 0
