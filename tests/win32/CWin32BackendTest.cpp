@@ -150,6 +150,120 @@ TEST_F(Win32Backend, SystemMovesAndMinimisingReachTheFramework)
     wnd.DestroyWindow();
 }
 
+// A window that starts the system's drag on a press, as the skinned windows do from their title
+// bar and borders.
+class DraggedWnd : public RecordingWnd {
+public:
+    static constexpr SIZE kLeast{150, 100};
+    WPARAM dragCommand = 0;
+    std::function<void()> onPress;
+
+protected:
+    void OnLButtonDown(UINT, POINT) override
+    {
+        if (onPress)
+            onPress();
+        ReleaseCapture();
+        SendMsg(WM_SYSCOMMAND, dragCommand, 0);
+    }
+    void OnGetMinMaxInfo(MINMAXINFO* info) override { info->ptMinTrackSize = {kLeast.cx, kLeast.cy}; }
+};
+
+INPUT MouseInput(DWORD flags, POINT screen = {})
+{
+    // Absolute positions run from 0 to this over the primary screen.
+    constexpr double kAbsoluteRange = 65535.0;
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    if (flags & MOUSEEVENTF_ABSOLUTE) {
+        input.mi.dx = static_cast<LONG>(screen.x * kAbsoluteRange / (::GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
+        input.mi.dy = static_cast<LONG>(screen.y * kAbsoluteRange / (::GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
+    }
+    return input;
+}
+
+// The user's drag from the title bar moves the window with the pointer; from the lower-right
+// corner it resizes it, never below its least size.
+TEST_F(Win32Backend, DragsFollowThePointer)
+{
+    const int width = RectWidth(kWindowRect);
+    const int height = RectHeight(kWindowRect);
+    struct Case {
+        const char* name;
+        WPARAM command;
+        POINT press;  // client coordinates
+        POINT travel;
+        RECT after;
+    };
+    const Case cases[] = {
+        {"move", SC_MOVE | HTCAPTION, {20, 10}, {30, 40}, {130, 160, 130 + width, 160 + height}},
+        {"resize", SC_SIZE | WMSZ_BOTTOMRIGHT, {width - 2, height - 2}, {25, 15}, {100, 120, 325, 275}},
+        {"resize to the least size", SC_SIZE | WMSZ_BOTTOMRIGHT, {width - 2, height - 2}, {-150, -100},
+         {100, 120, 100 + DraggedWnd::kLeast.cx, 120 + DraggedWnd::kLeast.cy}},
+    };
+    for (const Case& c : cases) {
+        DraggedWnd wnd;
+        wnd.dragCommand = c.command;
+        ASSERT_TRUE(wnd.Create()) << c.name;
+        Settle(wnd);
+        const POINT from{kWindowRect.left + c.press.x, kWindowRect.top + c.press.y};
+        const POINT to{from.x + c.travel.x, from.y + c.travel.y};
+        bool released = false;
+        // Runs inside the system's drag, which has the pointer from now on.
+        wnd.onPress = [&] {
+            Platform().PostTask([&] {
+                INPUT steps[] = {MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, to),
+                                 MouseInput(MOUSEEVENTF_LEFTUP)};
+                ::SendInput(static_cast<UINT>(std::size(steps)), steps, sizeof(INPUT));
+                released = true;
+            });
+        };
+        INPUT press[] = {MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, from), MouseInput(MOUSEEVENTF_LEFTDOWN)};
+        ::SendInput(static_cast<UINT>(std::size(press)), press, sizeof(INPUT));
+        EXPECT_TRUE(RunUntil(wnd, [&] { return released && !(::GetAsyncKeyState(VK_LBUTTON) & 0x8000); })) << c.name;
+        Settle(wnd);
+        RECT framework{};
+        wnd.GetWindowRect(framework);
+        RECT native{};
+        ::GetWindowRect(wnd.Native(), &native);
+        EXPECT_EQ(std::vector<LONG>({framework.left, framework.top, framework.right, framework.bottom}),
+                  std::vector<LONG>({c.after.left, c.after.top, c.after.right, c.after.bottom}))
+            << c.name;
+        EXPECT_EQ(std::vector<LONG>({native.left, native.top, native.right, native.bottom}),
+                  std::vector<LONG>({c.after.left, c.after.top, c.after.right, c.after.bottom}))
+            << c.name;
+        wnd.DestroyWindow();
+    }
+}
+
+// The end of the session closes the program in orderly fashion once it asked to hear of it.
+TEST_F(Win32Backend, SessionEndReachesTheProgram)
+{
+    struct Case {
+        const char* name;
+        bool handlerSet;
+        WPARAM ending;
+        int calls;
+    };
+    const Case cases[] = {
+        {"the session ends", true, TRUE, 1},
+        {"the end was called off", true, FALSE, 0},
+        {"no one asked", false, TRUE, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        int calls = 0;
+        if (c.handlerSet)
+            Platform().SetSessionEndHandler([&calls] { ++calls; });
+        const HWND service = static_cast<CWin32Platform&>(Platform()).ServiceWindow();
+        EXPECT_EQ(::SendMessageW(service, WM_QUERYENDSESSION, 0, 0), TRUE) << c.name;
+        ::SendMessageW(service, WM_ENDSESSION, c.ending, 0);
+        EXPECT_EQ(calls, c.calls) << c.name;
+        Platform().SetSessionEndHandler({});
+    }
+}
+
 // The colour of the screen at a point, as the display shows it.
 COLORREF ScreenPixel(int x, int y)
 {
