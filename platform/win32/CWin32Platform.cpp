@@ -208,7 +208,8 @@ void CWin32Platform::WakeUp()
 
 void CWin32Platform::Watch(SystemEvent event)
 {
-    // The network's changes keep the framework's default: the program looks again on its timer.
+    // Network changes go unreported, as on a backend that cannot report them: the program asks
+    // for the network's state when it needs it.
     if (event == SystemEvent::SessionEnd)
         m_watchingSessionEnd = true;
 }

@@ -15,6 +15,10 @@ namespace velmoor {
 namespace {
 
 constexpr RECT kWindowRect{100, 120, 300, 260};
+// The cases that look at the screen or move the pointer keep their windows apart and in front:
+// other test programs share the display.
+constexpr RECT kDragRect{700, 500, 900, 640};
+constexpr DWORD kInFront = WS_EX_TOPMOST;
 constexpr UINT kPatienceMs = 20000;
 // WM_SYSKEYDOWN's flag for a key pressed with Alt held.
 constexpr LPARAM kAltHeld = LPARAM{1} << 29;
@@ -29,9 +33,9 @@ struct Seen {
 
 class RecordingWnd : public CWnd {
 public:
-    bool Create(DWORD style = WS_POPUP | WS_VISIBLE, HWND owner = kNoWindow)
+    bool Create(DWORD style = WS_POPUP | WS_VISIBLE, HWND owner = kNoWindow, DWORD exStyle = 0, const RECT& rect = kWindowRect)
     {
-        return CreateEx(0, "backend", style, kWindowRect, owner, 0) != FALSE;
+        return CreateEx(exStyle, "backend", style, rect, owner, 0) != FALSE;
     }
     HWND Native() const { return static_cast<CWin32Window*>(CWnd::Native())->Handle(); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -187,8 +191,10 @@ INPUT MouseInput(DWORD flags, POINT screen = {})
 // corner it resizes it, never below its least size.
 TEST_F(Win32Backend, DragsFollowThePointer)
 {
-    const int width = RectWidth(kWindowRect);
-    const int height = RectHeight(kWindowRect);
+    const int width = RectWidth(kDragRect);
+    const int height = RectHeight(kDragRect);
+    const int left = kDragRect.left;
+    const int top = kDragRect.top;
     struct Case {
         const char* name;
         WPARAM command;
@@ -197,17 +203,17 @@ TEST_F(Win32Backend, DragsFollowThePointer)
         RECT after;
     };
     const Case cases[] = {
-        {"move", SC_MOVE | HTCAPTION, {20, 10}, {30, 40}, {130, 160, 130 + width, 160 + height}},
-        {"resize", SC_SIZE | WMSZ_BOTTOMRIGHT, {width - 2, height - 2}, {25, 15}, {100, 120, 325, 275}},
+        {"move", SC_MOVE | HTCAPTION, {20, 10}, {30, 40}, {left + 30, top + 40, left + 30 + width, top + 40 + height}},
+        {"resize", SC_SIZE | WMSZ_BOTTOMRIGHT, {width - 2, height - 2}, {25, 15}, {left, top, left + width + 25, top + height + 15}},
         {"resize to the least size", SC_SIZE | WMSZ_BOTTOMRIGHT, {width - 2, height - 2}, {-150, -100},
-         {100, 120, 100 + DraggedWnd::kLeast.cx, 120 + DraggedWnd::kLeast.cy}},
+         {left, top, left + DraggedWnd::kLeast.cx, top + DraggedWnd::kLeast.cy}},
     };
     for (const Case& c : cases) {
         DraggedWnd wnd;
         wnd.dragCommand = c.command;
-        ASSERT_TRUE(wnd.Create()) << c.name;
+        ASSERT_TRUE(wnd.Create(WS_POPUP | WS_VISIBLE, kNoWindow, kInFront, kDragRect)) << c.name;
         Settle(wnd);
-        const POINT from{kWindowRect.left + c.press.x, kWindowRect.top + c.press.y};
+        const POINT from{left + c.press.x, top + c.press.y};
         const POINT to{from.x + c.travel.x, from.y + c.travel.y};
         bool released = false;
         // Runs inside the system's drag, which has the pointer from now on.
@@ -303,7 +309,7 @@ TEST_F(Win32Backend, PicturesReachTheScreen)
         };
         if (!c.layered)
             wnd.paint = fill;
-        ASSERT_TRUE(wnd.Create()) << c.name;
+        ASSERT_TRUE(wnd.Create(WS_POPUP | WS_VISIBLE, kNoWindow, kInFront)) << c.name;
         if (c.layered) {
             cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
             cairo_t* cr = cairo_create(picture);
