@@ -3,6 +3,7 @@
 #include "app/CDesktopLink.h"
 #include "app/CInstallLayout.h"
 #include "app/InstallNames.h"
+#include "support/TextCoding.h"
 #include "system/AutoStart.h"
 
 namespace velmoor {
@@ -28,6 +29,8 @@ CAutoStartEntry::CAutoStartEntry(std::string path, std::string program)
 
 std::optional<std::string> CAutoStartEntry::Text() const
 {
+    if (SystemAutoStartForm() == AutoStartForm::CommandLine)
+        return CommandLine();
     const auto exec = CDesktopLink::EscapeValue(CDesktopLink::ExecArgument(m_program) + " " + kHiddenStartArgument);
     const auto tryExec = CDesktopLink::EscapeValue(m_program);
     if (!exec || !tryExec)
@@ -43,6 +46,14 @@ std::optional<std::string> CAutoStartEntry::Text() const
     text += "Terminal=false\n"
             "X-GNOME-Autostart-enabled=true\n";
     return text;
+}
+
+std::optional<std::string> CAutoStartEntry::CommandLine() const
+{
+    // The path is quoted as one word; a quote or a line break inside could not be.
+    if (m_program.find_first_of("\"\r\n") != std::string::npos || !IsValidUtf8(m_program))
+        return std::nullopt;
+    return "\"" + m_program + "\" " + kHiddenStartArgument;
 }
 
 bool CAutoStartEntry::IsEnabled() const

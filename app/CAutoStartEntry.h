@@ -4,9 +4,10 @@
 
 namespace velmoor {
 
-// The login start of the program: a freedesktop autostart entry (kept where system/AutoStart
-// says) that starts the installed program hidden. Desktops that follow the autostart rules start
-// it at the next login; the entry is the one place the choice is registered.
+// The login start of the program: an entry (kept where system/AutoStart says) that starts the
+// installed program hidden, a freedesktop autostart entry or the command line of Windows' Run
+// value. The session starts it at the next login; the entry is the one place the choice is
+// registered.
 class CAutoStartEntry {
 public:
     // The current user's entry for the installed program; its path is "" when the system cannot
@@ -15,8 +16,9 @@ public:
     CAutoStartEntry(std::string path, std::string program);
 
     const std::string& Path() const { return m_path; }
-    // The entry's text: starts `program` with "-hh". Nothing when a desktop entry cannot name the
-    // program (its path is not UTF-8 or holds a control character without an escape).
+    // The entry's text in the system's form: starts `program` with "-hh". Nothing when the entry
+    // cannot name the program (a desktop entry: its path is not UTF-8 or holds a control
+    // character without an escape; a command line: the path holds a quote or a line break).
     std::optional<std::string> Text() const;
     // True when the entry is there and the desktop would start it (not hidden or disabled by the
     // user's startup settings).
@@ -26,6 +28,8 @@ public:
     bool Apply(bool enabled) const;
 
 private:
+    std::optional<std::string> CommandLine() const;
+
     std::string m_path;
     std::string m_program;
 };

@@ -3,6 +3,7 @@
 #include "support/TextCoding.h"
 #include "system/ExecutableFiles.h"
 #include "system/FileContents.h"
+#include "system/ShellLinks.h"
 
 namespace velmoor {
 
@@ -77,6 +78,8 @@ std::optional<std::string> CDesktopLink::Text() const
 
 bool CDesktopLink::Save(const std::string& path, bool trusted) const
 {
+    if (HasShellLinks())
+        return SaveShellLink(path, m_target);
     const auto text = Text();
     if (!text || !WriteFileAtomically(path, *text) || !MakeExecutable(path))
         return false;

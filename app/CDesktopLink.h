@@ -4,8 +4,8 @@
 
 namespace velmoor {
 
-// A freedesktop ".desktop" launcher: what a shell link is on this platform. It starts one
-// program file, without arguments.
+// A link that starts one program file, without arguments: the system's shell link where it has
+// them (system/ShellLinks.h), else a freedesktop ".desktop" launcher the program writes itself.
 class CDesktopLink {
 public:
     CDesktopLink(std::string name, std::string target, std::string icon)
@@ -17,7 +17,7 @@ public:
     // Writes the link to `path` (replacing it in one step) and makes it executable, which
     // desktops require before they start a launcher file; `trusted` also marks it trusted for
     // file managers that ask. False when it cannot be written; a link whose text cannot be
-    // written leaves `path` as it was.
+    // written leaves `path` as it was. A shell link names the target alone.
     bool Save(const std::string& path, bool trusted) const;
 
     // `path` as one argument of an Exec line: quoted, with the quoting's escapes and "%" doubled.

@@ -10,7 +10,7 @@
 #include "support/FileUtils.h"
 #include "support/PortalAddress.h"
 #include "support/ProcessUtils.h"
-#include "support/Resource.h"
+#include "system/ProgramResources.h"
 #include "system/FileContents.h"
 #include "system/Folders.h"
 
@@ -23,13 +23,6 @@ namespace {
 constexpr const char* kSection = "tavu";
 // Install folders: the user's to write, everyone's to read.
 constexpr unsigned kSharedFolder = 0755;
-
-// The program link's display name for a link file name: the name without ".desktop".
-std::string DisplayName(const std::string& linkName)
-{
-    constexpr std::string_view suffix = ".desktop";
-    return linkName.ends_with(suffix) ? linkName.substr(0, linkName.size() - suffix.size()) : linkName;
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -85,8 +78,8 @@ void CSelfInstaller::Install(const std::string& commandWord)
     const bool firstInstallation = !target.empty() && !PathExists(target);
     CopyFileNoReplace(m_programPath, target);
     InstallIcon();
-    CreateShortcutLink(target, kProgramLinkName, true);
-    CreateShortcutLink(uninstaller, kUninstallLinkName, false);
+    CreateShortcutLink(target, kProgramLinkTitle, true);
+    CreateShortcutLink(uninstaller, kUninstallLinkTitle, false);
     RegisterUninstallEntry(installFolder);
     WriteUninstaller(uninstaller);
     AddUninstallItem(target, kItemFile);
@@ -121,19 +114,19 @@ void CSelfInstaller::InstallIcon()
     WriteFileAtomically(path, bytes);
 }
 
-void CSelfInstaller::SaveLink(const std::string& folder, const std::string& linkName,
+void CSelfInstaller::SaveLink(const std::string& folder, const std::string& title,
                               const std::string& target, bool trusted)
 {
     if (folder.empty())
         return;
-    const std::string path = folder + "/" + linkName;
+    const std::string path = folder + "/" + LinkFileName(title);
     // A link that cannot be written (also one whose target no desktop entry can name) is left
     // out; the list still names it, so that an earlier installation's link goes at uninstallation.
-    CDesktopLink(DisplayName(linkName), target, kIconName).Save(path, trusted);
+    CDesktopLink(title, target, kIconName).Save(path, trusted);
     AddUninstallItem(path, kItemFile);
 }
 
-bool CSelfInstaller::CreateShortcutLink(const std::string& target, const std::string& linkName, bool onDesktop)
+bool CSelfInstaller::CreateShortcutLink(const std::string& target, const std::string& title, bool onDesktop)
 {
     if (target.empty())
         return false;
@@ -141,9 +134,9 @@ bool CSelfInstaller::CreateShortcutLink(const std::string& target, const std::st
     MakeFolder(m_layout.MenuProgramsFolder());
     MakeFolder(m_layout.MenuFolder(kProductTitle));
     MakeFolder(m_layout.MenuLinksFolder(kProductTitle));
-    SaveLink(m_layout.MenuLinksFolder(kProductTitle), linkName, target, false);
+    SaveLink(m_layout.MenuLinksFolder(kProductTitle), title, target, false);
     if (onDesktop)
-        SaveLink(m_layout.DesktopFolder(), linkName, target, true);
+        SaveLink(m_layout.DesktopFolder(), title, target, true);
     return true;
 }
 

@@ -36,7 +36,8 @@ public:
     static bool IsAllDigits(const std::string& text);
 
     // The installation's steps.
-    bool CreateShortcutLink(const std::string& target, const std::string& linkName, bool onDesktop);
+    // Links titled `title` (file names by LinkFileName) to `target` in the menu, and on the desktop.
+    bool CreateShortcutLink(const std::string& target, const std::string& title, bool onDesktop);
     void RegisterUninstallEntry(const std::string& installFolder);
     bool WriteUninstaller(const std::string& path);
     void AddUninstallItem(const std::string& text, int type);
@@ -55,7 +56,7 @@ private:
     void WriteSettings(const std::string& installFolder, const std::string& installerName);
     void StartInstalledCopy(const std::string& target, const std::string& installFolder,
                             const std::string& commandWord);
-    void SaveLink(const std::string& folder, const std::string& linkName, const std::string& target,
+    void SaveLink(const std::string& folder, const std::string& title, const std::string& target,
                   bool trusted);
 
     std::string m_programPath;

@@ -3,6 +3,7 @@
 #include "app/CIniFile.h"
 #include "support/FileUtils.h"
 #include "system/Folders.h"
+#include "system/UninstallKeys.h"
 
 namespace velmoor {
 
@@ -15,6 +16,8 @@ constexpr unsigned kPrivateFolder = 0700;
 
 bool CUninstallKeyStore::CreateKey() const
 {
+    if (HasUninstallKeys())
+        return true;
     const auto slash = m_path.rfind('/');
     if (m_path.empty() || slash == std::string::npos || slash == 0)
         return false;
@@ -25,11 +28,15 @@ bool CUninstallKeyStore::CreateKey() const
 bool CUninstallKeyStore::SetValue(const std::string& key, const std::string& name,
                                   const std::string& data) const
 {
+    if (HasUninstallKeys())
+        return SetUninstallValue(key, name, data);
     return !m_path.empty() && CIniFile::WriteString(m_path, key, name, data);
 }
 
 bool CUninstallKeyStore::RemoveKey(const std::string& key) const
 {
+    if (HasUninstallKeys())
+        return RemoveUninstallKey(key);
     // The same reader of sections as the values were written with, so exactly this key goes.
     return CIniFile::RemoveSection(m_path, key);
 }

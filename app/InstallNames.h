@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "system/ShellLinks.h"
 
 namespace velmoor {
 
@@ -12,8 +15,9 @@ inline constexpr const char* kUninstallerName = "unists";
 inline constexpr const char* kUninstallListFolderName = "unist";
 inline constexpr const char* kUninstallListName = "Unist.xml";
 inline constexpr const char* kSettingsName = "static.ini";
-inline constexpr const char* kProgramLinkName = "Velmoor.desktop";
-inline constexpr const char* kUninstallLinkName = "卸载Velmoor.desktop";
+// The titles of the two links; their file names are LinkFileName's.
+inline constexpr const char* kProgramLinkTitle = "Velmoor";
+inline constexpr const char* kUninstallLinkTitle = "卸载Velmoor";
 inline constexpr const char* kStartMenuProgramsName = "程序";
 inline constexpr const char* kIconName = "velmoor";
 // The registry path the uninstall entry lives under; the key store keeps it as a section name.
@@ -32,5 +36,12 @@ enum UninstallItemType : int {
     kItemUninstallKey = 9,
     kItemInstallFolder = 10,
 };
+
+// The file name of the link titled `title`: a shell link where the system has them, else a
+// freedesktop entry.
+inline std::string LinkFileName(const std::string& title)
+{
+    return title + (HasShellLinks() ? ".lnk" : ".desktop");
+}
 
 }  // namespace velmoor

@@ -46,6 +46,13 @@ add_compile_definitions(_WIN32_WINNT=0x0A00)
 # syntax-only check does not.)
 add_compile_options(-Wno-missing-field-initializers)
 
+# Programs and DLLs import nothing but Windows' own DLLs: the compiler's run-time libraries
+# (libgcc, libstdc++, winpthread) are linked in (tools/check-win32-imports.sh checks it).
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# The program's resources (res/) are Windows resources, compiled with windres.
+enable_language(RC)
+
 # Platform-free sources that still call the OS directly and are being moved behind system
 # services (tools/check-windows-compile.sh lists them). They stay out of the Windows build until
 # they compile there: this list only shrinks. (The uninstaller app/unists and the chat plug-in

@@ -2,7 +2,7 @@
 #
 # The Linux build takes every test file of a folder (tests/CMakeLists.txt); here a file is named
 # once it builds and passes on Windows. Left out so far: tests on the headless backend (a Linux
-# backend), tests of system services (no Windows ones yet), and test files that still use Linux
+# backend), the Linux system services' tests (the Windows ones are tests/systemwin), and test files that still use Linux
 # calls themselves (GLib's scratch folders, fork/wait, sockets, dlopen). The lists grow as those
 # move behind the system services.
 
@@ -23,8 +23,11 @@ endfunction()
 
 velmoor_win32_test(support DEPS velmoor_support SOURCES
   PngPreloadTest.cpp
+  ProgramResourcesTest.cpp
   TextCodingTest.cpp
   TextUtilsTest.cpp)
+# The program's resources, as the program carries them (cmake/Embed.cmake).
+target_sources(test_support PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
 velmoor_win32_test(net DEPS velmoor_net SOURCES
   CBufferTest.cpp)
@@ -33,6 +36,7 @@ velmoor_win32_test(web DEPS velmoor_web SOURCES
   CJSDispatchTest.cpp
   CWebCtrlInterFaceTest.cpp
   ErrorPageTest.cpp)
+target_sources(test_web PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
 velmoor_win32_test(app DEPS velmoor_app SOURCES
   CommandLineTest.cpp
@@ -43,11 +47,52 @@ velmoor_win32_test(game DEPS velmoor_game SOURCES
   VipHeaderTest.cpp
   VipUserInfoTest.cpp)
 
+# The Windows web engine: values between VARIANTs and script, window.external driven by the
+# system's JScript, the control's events, and the browser control itself in a hidden window.
+velmoor_win32_test(win32web DEPS velmoor_win32_web SOURCES
+  BrowserControlTest.cpp
+  CBrowserEventSinkTest.cpp
+  CBrowserSiteTest.cpp
+  CExternalDispatchTest.cpp
+  NavigateErrorStatusTest.cpp
+  VariantScriptTest.cpp)
+target_link_libraries(test_win32web PRIVATE ws2_32)
+
+# The Windows system services, in a temporary folder, registry keys and values of their own.
+velmoor_win32_test(systemwin DEPS velmoor_system_win32 SOURCES
+  FilesTest.cpp
+  ProcessesTest.cpp
+  RegistryTest.cpp
+  SingleInstanceTest.cpp
+  TextTest.cpp
+  WinScratch.cpp)
+
+# The program files: each imports only Windows' own DLLs and stays below the size limit
+# (tools/check-win32-imports.sh), for those this build has (the program, the uninstaller and the
+# plug-in come with the window backend and the system services).
+set(program_files "")
+foreach(target velmoor unists supportchat supportutil)
+  if(TARGET ${target})
+    list(APPEND program_files $<TARGET_FILE:${target}>)
+  endif()
+endforeach()
+if(program_files)
+  add_test(NAME win32_program_files
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/check-win32-imports.sh ${program_files})
+endif()
+
+# The chat plug-in's DLL loaded as the game window loads it.
+if(TARGET supportchat)
+  velmoor_win32_test(programfiles DEPS velmoor_system_services SOURCES
+    SupportChatDllTest.cpp)
+  target_compile_definitions(test_programfiles PRIVATE SUPPORTCHAT_LIBRARY="$<TARGET_FILE:supportchat>")
+  add_dependencies(test_programfiles supportchat)
+endif()
+
 # The backend conformance suite on the Windows backend, under Wine on the tests' own display.
-velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_win32 SOURCES
+velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_win32 velmoor_system_services SOURCES
   BackendConformanceTest.cpp
-  win32/CWin32Driver.cpp
-  win32/SystemServicesMissing.cpp)
+  win32/CWin32Driver.cpp)
 
 # A look at the Windows backend by eye (not a test): tests/win32/BackendLook.cpp.
 add_executable(win32_backend_look ${PROJECT_SOURCE_DIR}/tests/win32/BackendLook.cpp)

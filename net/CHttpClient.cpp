@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <string_view>
 
 namespace velmoor {
 
@@ -32,6 +33,18 @@ void InitCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Whether libcurl speaks TLS through Windows' Schannel, which keeps its trusted roots in the
+// system's certificate store rather than in a file.
+bool UsesSchannel()
+{
+    static const bool schannel = [] {
+        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        return info != nullptr && info->ssl_version != nullptr
+            && std::string_view(info->ssl_version).find("Schannel") != std::string_view::npos;
+    }();
+    return schannel;
 }
 
 // Only http and https are fetched; anything else (including an address without a scheme) is
@@ -136,8 +149,14 @@ int CHttpClient::HttpGet(const std::string& url, std::string& body)
     // whoever answers with some valid certificate for another name.
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty())
+    if (!caFile.empty()) {
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+    } else if (UsesSchannel()) {
+        // The system's store decides, as for every other program of the user's. A revocation
+        // server out of reach (a proxy that blocks it) does not fail the request; a certificate
+        // it reports revoked still does.
+        curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA | CURLSSLOPT_REVOKE_BEST_EFFORT));
+    }
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CollectReply);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 

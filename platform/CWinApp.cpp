@@ -10,7 +10,7 @@ CWinApp* g_app = nullptr;
 
 std::string TitleFromPath(const std::string& path)
 {
-    std::string name = path.substr(path.find_last_of('/') + 1);
+    std::string name = path.substr(path.find_last_of("/\\") + 1);
     const auto dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
@@ -36,13 +36,19 @@ CWinApp* AfxGetApp()
 
 int CWinApp::Run(const std::vector<std::string>& argv)
 {
-    m_argv = argv;
-    m_lpCmdLine.clear();
+    std::string joined;
     for (std::size_t i = 1; i < argv.size(); ++i) {
         if (i > 1)
-            m_lpCmdLine += ' ';
-        m_lpCmdLine += argv[i];
+            joined += ' ';
+        joined += argv[i];
     }
+    return Run(argv, joined);
+}
+
+int CWinApp::Run(const std::vector<std::string>& argv, const std::string& cmdLine)
+{
+    m_argv = argv;
+    m_lpCmdLine = cmdLine;
     if (m_appTitle.empty() && !argv.empty())
         m_appTitle = TitleFromPath(argv[0]);
     if (!InitInstance())

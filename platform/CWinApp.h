@@ -21,10 +21,13 @@ public:
     virtual int ExitInstance() { return 0; }
 
     // Runs the application with the process's arguments and returns the exit code. Its end
-    // shuts the platform down, waiting (bounded) for the workers.
+    // shuts the platform down, waiting (bounded) for the workers. `cmdLine` is the text after
+    // the program name as the system has it (Windows keeps quotes and spaces); without it the
+    // arguments joined by single spaces stand in.
     int Run(const std::vector<std::string>& argv);
+    int Run(const std::vector<std::string>& argv, const std::string& cmdLine);
 
-    // The text after the program name: the arguments joined by single spaces.
+    // The text after the program name.
     std::string m_lpCmdLine;
     // The arguments as split, the program name first.
     std::vector<std::string> m_argv;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "support/CPngPreload.h"
-#include "support/Resource.h"
+#include "system/ProgramResources.h"
 
 namespace velmoor {
 

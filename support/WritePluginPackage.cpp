@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "support/Resource.h"
+#include "system/ProgramResources.h"
 #include "system/FileContents.h"
 
 namespace velmoor {

@@ -8,8 +8,9 @@ namespace velmoor {
 constexpr int kPluginPackageResourceId = 159;
 constexpr const char* kPluginPackageResourceType = "PLUGIN";
 constexpr const char* kPluginPackageFileName = "main.zip";
-// The plug-in's main library: its presence in the program folder means "already unpacked".
-constexpr const char* kPluginMainLibrary = "libSupportChat.so";
+// The plug-in's main library by base name (its file name is the system's, system/SharedLibrary.h):
+// its presence in the program folder means "already unpacked".
+constexpr const char* kPluginMainLibrary = "SupportChat";
 
 // Writes the package resource to the file at `path`, replacing what is there (a symbolic link
 // is replaced, not followed). False when the program carries no package or the file cannot be

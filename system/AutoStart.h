@@ -5,10 +5,16 @@
 namespace velmoor {
 
 // The user's login start: an entry the session reads at login to start a program. The entry's
-// content is the caller's, in the system's format (on Linux a freedesktop autostart entry).
+// content is the caller's, in the system's format (AutoStartForm).
+
+// What an entry holds: a freedesktop autostart entry (Linux), or the command line the session
+// runs (Windows' Run value).
+enum class AutoStartForm { DesktopEntry, CommandLine };
+AutoStartForm SystemAutoStartForm();
 
 // Where the current user's entry named `name` lies (on Linux the file "<name>.desktop" in the
-// autostart folder of the user's config folder); "" when that cannot be determined.
+// autostart folder of the user's config folder, on Windows the value `name` of the user's Run
+// key); "" when that cannot be determined.
 std::string AutoStartEntryLocation(const std::string& name);
 
 // True when the entry at `location` is there, is an entry the session reads, and the user's

@@ -5,7 +5,8 @@
 #   2. fetches Debian's source packages of the libraries (pinned versions, with apt-get in a state
 #      folder of its own, so the machine's apt setup is not touched);
 #   3. builds them as static libraries for x86_64-w64-mingw32 into a prefix;
-#   4. configures and builds the project with cmake/mingw-w64.cmake.
+#   4. configures and builds the project with cmake/mingw-w64.cmake: by default everything, the
+#      program files (velmoor.exe, bin/unists.exe, SupportChat.dll, SupportUtil.dll) among it.
 #
 # The libraries are built once: they live in a cache folder outside the checkout (a git clean
 # keeps them), and a second run only rebuilds the project.
@@ -50,6 +51,8 @@ declare -A recipe=([pixman]=1 [libpng1.6]=1 [cairo]=1 [curl]=1 [pugixml]=2 [zlib
 
 packages=(
   cmake ninja-build pkg-config git dpkg-dev patch xz-utils bzip2
+  # the build's own steps (the icon, the plug-in package)
+  python3
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev googletest
   autoconf automake libtool gtk-doc-tools meson

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compiles every platform-free source of the program for Windows (syntax only) with Debian's
 # mingw-w64 compiler: the framework files directly in platform/, the null backend (it uses no OS
-# call), and app/, net/, web/, ui/, support/, plugin/. The GTK backend, system-service implementations
-# (system/linux), the Linux program's entry point and the tests are left out: they are Linux code.
+# call), and app/, net/, web/, ui/, support/, plugin/, res/. The GTK backend, system-service
+# implementations (system/linux), the per-system entry files (app/main/main.cpp, WinMain.cpp) and
+# the tests are left out.
 # Prints each failing file with its first error, then "N passed, N failed". Exit status 1 when any
 # file fails. Installs nothing: tools/setup.sh brings the compiler.
 #
@@ -45,7 +46,7 @@ if [ $# -gt 0 ]; then
 else
   mapfile -t files < <(cd "$root" && {
     ls platform/*.cpp platform/null/*.cpp
-    find app net web ui support plugin -name '*.cpp' ! -path 'app/main/*'
+    find app net web ui support plugin res -name '*.cpp' ! -path app/main/main.cpp ! -path app/main/WinMain.cpp
   } | sort)
 fi
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/Resource.h"
+#include "system/ProgramResources.h"
 #include "support/TextUtils.h"
 
 namespace velmoor {

@@ -79,10 +79,11 @@ bool CUninstaller::Remove(const __UNISTINFO& item) const
 
 bool CUninstaller::IsOwnLink(const std::string& folder, const std::string& name) const
 {
-    if (name != kProgramLinkName && name != kUninstallLinkName)
+    const std::string programLink = LinkFileName(kProgramLinkTitle);
+    if (name != programLink && name != LinkFileName(kUninstallLinkTitle))
         return false;
     return SameFolder(folder, m_layout.MenuLinksFolder(kProductTitle))
-        || (name == kProgramLinkName && SameFolder(folder, m_layout.DesktopFolder()));
+        || (name == programLink && SameFolder(folder, m_layout.DesktopFolder()));
 }
 
 bool CUninstaller::RemoveFile(const std::string& path) const

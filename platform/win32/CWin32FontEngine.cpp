@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/win32/TextLines.h"
-#include "platform/win32/WideText.h"
+#include "support/TextCoding.h"
+#include "platform/win32/web/WideText.h"
 
 namespace velmoor {
 
@@ -19,7 +20,7 @@ constexpr std::size_t kFaceNameRoom = LF_FACESIZE;
 
 bool FillFaceName(const std::string& face, wchar_t (&field)[LF_FACESIZE])
 {
-    const std::wstring wide = WideOf(face);
+    const std::wstring wide = WideFromUtf8(face);
     if (wide.size() >= kFaceNameRoom)
         return false;
     std::wmemcpy(field, wide.c_str(), wide.size() + 1);
@@ -35,7 +36,7 @@ int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
 // Text cairo can show: ill-formed UTF-8 would put the context into an error state for good.
 std::string WellFormed(const std::string& text)
 {
-    return Utf8OfWide(WideOf(text));
+    return Utf16ToUtf8(Utf8ToUtf16(text));
 }
 
 struct Layout {

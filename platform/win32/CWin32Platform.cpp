@@ -8,7 +8,7 @@
 #include "platform/win32/CWin32TrayIcon.h"
 #include "platform/win32/CWin32Window.h"
 #include "platform/win32/MessageBoxStyle.h"
-#include "platform/win32/WideText.h"
+#include "platform/win32/web/WideText.h"
 #include "platform/win32/WindowClass.h"
 #include "platform/win32/web/BrowserControl.h"
 
@@ -90,6 +90,9 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
 
 std::unique_ptr<CPlatform> CWin32Platform::Create()
 {
+    // The browser control needs the thread as OLE's single-threaded apartment before anything
+    // else here uses COM; without it the views only say that pages cannot be shown.
+    InitializeBrowserControlThread();
     if (!EnsureWindowClass(kServiceClass, ServiceProcedure, 0))
         return nullptr;
     std::unique_ptr<CWin32Platform> platform(new CWin32Platform());
@@ -272,7 +275,7 @@ int CWin32Platform::ShowMessageBox(const std::string& text, const std::string& c
     m_openBoxes.push_back({owner, nativeOwner});
     // Without an owner the box still holds off the input of every window of the program.
     const UINT style = NativeMessageBoxStyle(type) | (nativeOwner == nullptr ? MB_TASKMODAL : 0);
-    const int answer = ::MessageBoxW(nativeOwner, WideOf(text).c_str(), WideOf(caption).c_str(), style);
+    const int answer = ::MessageBoxW(nativeOwner, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), style);
     m_openBoxes.pop_back();
     return FrameworkAnswer(type, answer);
 }
@@ -295,7 +298,7 @@ bool CWin32Platform::OpenWebAddress(const std::string& url)
 {
     // ShellExecuteW answers a number above this on success.
     constexpr INT_PTR kLastShellError = 32;
-    const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", WideOf(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", WideFromUtf8(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > kLastShellError;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/win32/PngIcon.h"
-#include "platform/win32/WideText.h"
+#include "platform/win32/web/WideText.h"
 #include "platform/win32/WindowClass.h"
 
 namespace velmoor {
@@ -22,7 +22,7 @@ constexpr UINT kShellCallback = WM_APP + 2;
 // The tip in the notification data's fixed field: cut to fit, never inside a surrogate pair.
 void CopyTip(const std::string& tip, wchar_t (&field)[128])
 {
-    std::wstring wide = WideOf(tip);
+    std::wstring wide = WideFromUtf8(tip);
     const std::size_t room = std::size(field) - 1;
     if (wide.size() > room) {
         std::size_t keep = room;
@@ -73,7 +73,7 @@ void CWin32TrayIcon::BuildMenu()
     if (!m_menu)
         return;
     for (const TrayMenuItem& item : Params().menu)
-        ::AppendMenuW(m_menu.get(), MF_STRING, item.command, WideOf(item.text).c_str());
+        ::AppendMenuW(m_menu.get(), MF_STRING, item.command, WideFromUtf8(item.text).c_str());
 }
 
 bool CWin32TrayIcon::AddToNotificationArea()

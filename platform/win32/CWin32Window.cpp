@@ -7,7 +7,7 @@
 #include "platform/CWnd.h"
 #include "platform/StartupTrace.h"
 #include "platform/win32/PngIcon.h"
-#include "platform/win32/WideText.h"
+#include "platform/win32/web/WideText.h"
 #include "platform/win32/WindowClass.h"
 
 namespace velmoor {
@@ -95,7 +95,7 @@ CWin32Window::CWin32Window(CWnd& wnd, const WindowParams& params)
     const DWORD exStyle = params.exStyle & ~static_cast<DWORD>(WS_EX_LAYERED);
     m_title = params.name;
     m_placing = true;
-    ::CreateWindowExW(exStyle, kWindowClass, WideOf(params.name).c_str(), style, params.rect.left, params.rect.top,
+    ::CreateWindowExW(exStyle, kWindowClass, WideFromUtf8(params.name).c_str(), style, params.rect.left, params.rect.top,
                       RectWidth(params.rect), RectHeight(params.rect), ownerHandle, nullptr, ::GetModuleHandleW(nullptr), this);
     m_placing = false;
 }
@@ -366,7 +366,7 @@ void CWin32Window::SetTitle(const std::string& title)
 {
     m_title = title;
     if (m_hwnd != nullptr)
-        ::SetWindowTextW(m_hwnd, WideOf(title).c_str());
+        ::SetWindowTextW(m_hwnd, WideFromUtf8(title).c_str());
 }
 
 void CWin32Window::SetIconPng(std::span<const unsigned char> png)

@@ -3,8 +3,6 @@
 #include "util/CChatClient.h"
 #include "util/ChatText.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 
 namespace velmoor::chat {
@@ -31,7 +29,7 @@ struct ExitGuard {
 
 CSupportChat::CSupportChat() : m_watcher(*this)
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CChatClient::StartLibrary();
 }
 
 CSupportChat::ExportScope::ExportScope()

@@ -7,12 +7,17 @@
 
 #include <string>
 
+// Windows exports the names SupportChat.def lists; elsewhere every other symbol stays hidden.
+#if defined(_WIN32)
+#define SUPPORTCHAT_EXPORT extern "C"
+#else
 #define SUPPORTCHAT_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 using velmoor::chat::CSupportChat;
 using velmoor::chat::NarrowToUtf8;
 
-SUPPORTCHAT_EXPORT int init(const char* host, const char* account, const char* group, const char* field1,
+SUPPORTCHAT_EXPORT int SUPPORTCHAT_CDECL init(const char* host, const char* account, const char* group, const char* field1,
                             const char* field4, const char* field2, const char* field5, const char* field3,
                             const char* field6, const char* source)
 {
@@ -33,21 +38,21 @@ SUPPORTCHAT_EXPORT int init(const char* host, const char* account, const char* g
     return CSupportChat::Instance().Init(args) ? 1 : 0;
 }
 
-SUPPORTCHAT_EXPORT void ongetlok(SupportChatNotify callback)
+SUPPORTCHAT_EXPORT void SUPPORTCHAT_STDCALL ongetlok(SupportChatNotify callback)
 {
     const CSupportChat::ExportScope scope;
     if (scope.Usable())
         CSupportChat::Instance().SetCallback(callback);
 }
 
-SUPPORTCHAT_EXPORT void onstate(SupportChatStateNotify callback)
+SUPPORTCHAT_EXPORT void SUPPORTCHAT_STDCALL onstate(SupportChatStateNotify callback)
 {
     const CSupportChat::ExportScope scope;
     if (scope.Usable())
         CSupportChat::Instance().SetStateCallback(callback);
 }
 
-SUPPORTCHAT_EXPORT int setacc(const char* account, const char* group, const char* title, const char* field1)
+SUPPORTCHAT_EXPORT int SUPPORTCHAT_CDECL setacc(const char* account, const char* group, const char* title, const char* field1)
 {
     const CSupportChat::ExportScope scope;
     if (!scope.Usable())
@@ -58,7 +63,7 @@ SUPPORTCHAT_EXPORT int setacc(const char* account, const char* group, const char
                : 0;
 }
 
-SUPPORTCHAT_EXPORT const char* setlnk(const char* account, const char* group, const char* field0, const char* title,
+SUPPORTCHAT_EXPORT const char* SUPPORTCHAT_CDECL setlnk(const char* account, const char* group, const char* field0, const char* title,
                                       const char* field1)
 {
     // One buffer per calling thread: the game window asks from its UI thread and from a worker,

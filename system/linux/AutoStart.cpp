@@ -45,6 +45,11 @@ std::string FolderOf(const std::string& path)
 
 }  // namespace
 
+AutoStartForm SystemAutoStartForm()
+{
+    return AutoStartForm::DesktopEntry;
+}
+
 std::string AutoStartEntryLocation(const std::string& name)
 {
     const std::string config = GetConfigFolder();

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "system/linux/HandOverMessage.h"
+#include "system/HandOverMessage.h"
 #include "system/linux/PrivateRuntimeFolder.h"
 
 namespace velmoor {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzInput.h"
-#include "system/linux/HandOverMessage.h"
+#include "system/HandOverMessage.h"
 
 using namespace velmoor::fuzz;
 

@@ -8,6 +8,7 @@
 #include "common/ScratchFolder.h"
 #include "support/ExtractPackage.h"
 #include "support/WritePluginPackage.h"
+#include "system/SharedLibrary.h"
 
 namespace velmoor::test {
 namespace {
@@ -29,7 +30,7 @@ TEST(PluginPackage, TheCarriedPackageHoldsTheMainLibraryAndOrdinaryFilesOnly)
         names.push_back(item.name);
         EXPECT_EQ(item.attributes, kFileAttributeArchive) << item.name;
     }
-    EXPECT_NE(std::find(names.begin(), names.end(), kPluginMainLibrary), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), SharedLibraryFileName(kPluginMainLibrary)), names.end());
     ClosePackage(handle);
 
     PackageJob job;

@@ -272,6 +272,14 @@ TEST_F(WindowMessages, ApplicationRunJoinsTheArgumentsAndEndsWithTheMainWindow)
     EXPECT_FALSE(app.wnd->IsWindow());
     delete app.wnd;
 
+    // The system's own text (Windows') keeps its quotes and spaces; a program path with
+    // backslashes still gives the title.
+    CountingApp quoted;
+    quoted.makeWindow = false;
+    quoted.Run({"C:\\Games\\vuvedaredod.exe", "-hh"}, " \"-hh\" ");
+    EXPECT_EQ(quoted.m_lpCmdLine, " \"-hh\" ");
+    EXPECT_EQ(quoted.m_appTitle, "vuvedaredod");
+
     CountingApp windowless;
     windowless.makeWindow = false;
     EXPECT_EQ(windowless.Run({"velmoor"}), 1) << "no main window: nothing to run";

@@ -21,7 +21,7 @@
 
 #include "common/ScratchFolder.h"
 #include "system/linux/CFileDescriptor.h"
-#include "system/linux/HandOverMessage.h"
+#include "system/HandOverMessage.h"
 
 namespace velmoor::test {
 namespace {

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -6,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/CWin32FontEngine.h"
-#include "platform/win32/WideText.h"
+#include "platform/win32/web/WideText.h"
 
 namespace velmoor {
 namespace {
@@ -72,7 +73,7 @@ std::string FaceChosenForSongTi()
     ::SelectObject(dc, previous);
     ::DeleteDC(dc);
     ::DeleteObject(font);
-    return Utf8OfWide(face);
+    return Utf8FromWide(face, std::wcslen(face));
 }
 
 TEST(Win32FontEngine, KnowsTheInstalledFaces)

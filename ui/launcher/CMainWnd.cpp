@@ -19,7 +19,7 @@
 #include "support/NetworkState.h"
 #include "support/PortalAddress.h"
 #include "support/ProcessUtils.h"
-#include "support/Resource.h"
+#include "system/ProgramResources.h"
 #include "support/SkinDraw.h"
 #include "system/LocalTime.h"
 #include "ui/game/CVavedGame.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppMessages.h"
 #include "app/InstallNames.h"
-#include "support/Resource.h"
+#include "system/ProgramResources.h"
 #include "ui/launcher/LauncherIds.h"
 
 namespace velmoor {

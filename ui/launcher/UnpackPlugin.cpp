@@ -4,6 +4,7 @@
 #include "support/FileUtils.h"
 #include "support/WritePluginPackage.h"
 #include "system/FileEntries.h"
+#include "system/SharedLibrary.h"
 
 namespace velmoor {
 
@@ -12,7 +13,7 @@ namespace velmoor {
 // plug-in is then simply unavailable.
 void CMainWnd::UnpackPlugin()
 {
-    if (ModuleFolder.empty() || PathExists(ModuleFolder + kPluginMainLibrary))
+    if (ModuleFolder.empty() || PathExists(ModuleFolder + SharedLibraryFileName(kPluginMainLibrary)))
         return;
     const std::string package = ModuleFolder + kPluginPackageFileName;
     WritePluginPackage(package);

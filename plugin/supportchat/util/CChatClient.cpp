@@ -15,6 +15,11 @@ constexpr int kPollSliceMs = 1000;
 
 }  // namespace
 
+void CChatClient::StartLibrary()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
 CChatClient::CChatClient() : m_multi(curl_multi_init()), m_easy(curl_easy_init()) {}
 
 CChatClient::~CChatClient()

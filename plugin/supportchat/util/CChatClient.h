@@ -21,6 +21,10 @@ enum class HttpResult {
 // one thread at a time; only Wake may be called from another thread.
 class SUPPORTUTIL_API CChatClient {
 public:
+    // Readies the HTTP library for the process; before the first client, while no other thread
+    // uses it.
+    static void StartLibrary();
+
     CChatClient();
     ~CChatClient();
     CChatClient(const CChatClient&) = delete;

@@ -1,4 +1,4 @@
-#include "system/linux/HandOverMessage.h"
+#include "system/HandOverMessage.h"
 
 namespace velmoor {
 

@@ -1,6 +1,7 @@
-#include "support/Resource.h"
+// The resource reader of a build that compiles the resources into the program (Linux).
+#include "system/ProgramResources.h"
 
-#include "support/ResourceTable.h"
+#include "res/ResourceTable.h"
 
 namespace velmoor {
 

@@ -1,0 +1,61 @@
+#include "system/Processes.h"
+
+#include "system/win32/ProcessList.h"
+#include "system/win32/WideText.h"
+#include "system/win32/WinHandles.h"
+
+#include <malloc.h>
+#include <tlhelp32.h>
+
+#include <vector>
+
+namespace velmoor {
+
+namespace {
+
+// The user a process runs as: a copy of its token's user SID; empty when it cannot be read.
+std::vector<unsigned char> ProcessUser(HANDLE process)
+{
+    HANDLE rawToken = nullptr;
+    if (!::OpenProcessToken(process, TOKEN_QUERY, &rawToken))
+        return {};
+    const CWinHandle token(rawToken);
+    DWORD size = 0;
+    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    if (size == 0 || !::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
+        return {};
+    const PSID sid = reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid;
+    const DWORD length = ::GetLengthSid(sid);
+    const auto* bytes = static_cast<const unsigned char*>(sid);
+    return std::vector<unsigned char>(bytes, bytes + length);
+}
+
+std::vector<unsigned char> UserOf(DWORD processId)
+{
+    const CWinHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    return process.Valid() ? ProcessUser(process.Get()) : std::vector<unsigned char>();
+}
+
+}  // namespace
+
+bool ListRunningProcesses(std::vector<stRunningProcess>& processes)
+{
+    processes.clear();
+    const std::vector<unsigned char> self = ProcessUser(::GetCurrentProcess());
+    const bool listed = ForEachProcess([&](const PROCESSENTRY32W& entry) {
+        const std::vector<unsigned char> user = UserOf(entry.th32ProcessID);
+        processes.push_back({Utf8Text(entry.szExeFile), !self.empty() && user == self});
+    });
+    if (!listed)
+        processes.clear();
+    return listed;
+}
+
+void ReleaseFreeHeapMemory()
+{
+    ::_heapmin();
+    ::HeapCompact(::GetProcessHeap(), 0);
+}
+
+}  // namespace velmoor
