@@ -1,17 +1,20 @@
 # The Windows build's unit tests, run under Wine (tools/test-win32.sh, or ctest in build-win32/).
 #
 # The Linux build takes every test file of a folder (tests/CMakeLists.txt); here a file is named
-# once it builds and passes on Windows. Left out so far: tests on the headless backend (a Linux
-# backend), the Linux system services' tests (the Windows ones are tests/systemwin), and test files that still use Linux
-# calls themselves (GLib's scratch folders, fork/wait, sockets, dlopen). The lists grow as those
-# move behind the system services.
+# once it builds and passes on Windows. A file left out says why in a comment above its folder's
+# list.
+
+# The tests' shared helpers and their backend, as on Linux.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/common ${CMAKE_BINARY_DIR}/tests/common)
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fake ${CMAKE_BINARY_DIR}/tests/fake)
 
 # velmoor_win32_test(<folder> SOURCES <files in tests/<folder>...> DEPS <targets...>)
 function(velmoor_win32_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   list(TRANSFORM T_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/tests/${name}/)
   add_executable(test_${name} ${T_SOURCES})
-  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} velmoor_test_common velmoor_system_services
+    GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE
     VELMOOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELMOOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -21,31 +24,82 @@ function(velmoor_win32_test name)
     PROPERTIES TIMEOUT 120)
 endfunction()
 
-velmoor_win32_test(support DEPS velmoor_support SOURCES
+velmoor_win32_test(net DEPS velmoor_net velmoor_platform_fake SOURCES
+  CBufferTest.cpp)
+
+# Linux-only: FontEngineTest (Pango's faces and layout). Left out until Windows' font engine is in
+# the tests' backend: OwnedWindowsTest (sizes tool tips by their text).
+velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_platform_null velmoor_support SOURCES
+  CloseKeysTest.cpp
+  DelayedTaskTest.cpp
+  GlobalHotKeysTest.cpp
+  HotKeyCtrlTest.cpp
+  MessageBoxButtonsTest.cpp
+  NullPlatformTest.cpp
+  OpenUrlTest.cpp
+  WindowFrameTest.cpp
+  WindowMessagesTest.cpp
+  WorkerThreadsTest.cpp)
+
+# Linux-only: ProcessUtilsTest (finds programs through /proc), FileUtilsTest (XDG folders and
+# user-dirs), FolderContentsTest (symbolic links). Failing under Wine, to look into: Md5HexTest.
+velmoor_win32_test(support DEPS velmoor_support velmoor_platform_fake SOURCES
+  BrowserCacheTest.cpp
   PngPreloadTest.cpp
   ProgramResourcesTest.cpp
+  SkinFontTest.cpp
   TextCodingTest.cpp
   TextUtilsTest.cpp)
 # The program's resources, as the program carries them (cmake/Embed.cmake).
 target_sources(test_support PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
-velmoor_win32_test(net DEPS velmoor_net SOURCES
-  CBufferTest.cpp)
-
-velmoor_win32_test(web DEPS velmoor_web SOURCES
+velmoor_win32_test(web DEPS velmoor_web velmoor_platform_fake SOURCES
   CJSDispatchTest.cpp
   CWebCtrlInterFaceTest.cpp
-  ErrorPageTest.cpp)
+  CWebHostTest.cpp
+  ErrorPageGuardTest.cpp
+  ErrorPageTest.cpp
+  ExternalCallsTest.cpp
+  ScriptVariantTest.cpp
+  WebCacheCleanerTest.cpp)
 target_sources(test_web PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
-velmoor_win32_test(app DEPS velmoor_app SOURCES
+# Linux-only: AutoStartEntryTest and DesktopEntryTest (desktop-entry files), RecordRegistrationTest
+# (XDG data folder), IniFileTest (a read-only folder stays writable on Windows).
+velmoor_win32_test(app DEPS velmoor_app velmoor_platform_fake SOURCES
   CommandLineTest.cpp
-  SplitInstallerNameTest.cpp)
+  KestrelStartTest.cpp
+  SplitInstallerNameTest.cpp
+  UninstallListTest.cpp)
 
-velmoor_win32_test(game DEPS velmoor_game SOURCES
+# Linux-only: CustomerServiceTest (loads stand-ins of the chat plug-in as shared objects). Left
+# out until Windows' font engine is in the tests' backend: GameWindowTest, VipmsgWndTest (text).
+velmoor_win32_test(game DEPS velmoor_game velmoor_platform_fake SOURCES
   GameGeometryTest.cpp
+  PayAndClearingTest.cpp
   VipHeaderTest.cpp
   VipUserInfoTest.cpp)
+
+# Linux-only: LauncherPluginTest (unpacks ELF libraries), SettingsDialogTest (the login entry is a
+# desktop-entry file). Failing under Wine, to look into: AccessDialogTest, BossKeyDialogTest.
+velmoor_win32_test(launcher DEPS velmoor_launcher velmoor_app velmoor_platform_fake SOURCES
+  LaterStartTest.cpp
+  LauncherClosePathTest.cpp
+  LauncherHubTest.cpp
+  LauncherInputTest.cpp
+  LauncherReportTest.cpp
+  LauncherSettingsTest.cpp
+  LauncherSkinTest.cpp
+  LauncherTrayTest.cpp
+  LauncherWorkersTest.cpp
+  ../net/LoopbackNoProxy.cpp)
+
+# The backend conformance suite on the tests' backend and on the Windows backend, under Wine on
+# the tests' own display.
+velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_fake velmoor_platform_win32 velmoor_system_services SOURCES
+  BackendConformanceTest.cpp
+  CFakeDriver.cpp
+  win32/CWin32Driver.cpp)
 
 # The Windows web engine: values between VARIANTs and script, window.external driven by the
 # system's JScript, the control's events, and the browser control itself in a hidden window.
@@ -89,11 +143,6 @@ if(TARGET supportchat)
   add_dependencies(test_programfiles supportchat)
 endif()
 
-# The backend conformance suite on the Windows backend, under Wine on the tests' own display.
-velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_win32 velmoor_system_services SOURCES
-  BackendConformanceTest.cpp
-  win32/CWin32Driver.cpp)
-
 # A look at the Windows backend by eye (not a test): tests/win32/BackendLook.cpp.
 add_executable(win32_backend_look ${PROJECT_SOURCE_DIR}/tests/win32/BackendLook.cpp)
 target_link_libraries(win32_backend_look PRIVATE velmoor_platform_win32)
@@ -106,3 +155,6 @@ velmoor_win32_test(win32 DEPS velmoor_platform_win32 SOURCES
   MessageBoxStyleTest.cpp
   PngIconTest.cpp
   TextLinesTest.cpp)
+
+# Desktop tests under Wine: the harness's own window, and the program's once it is built.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)

@@ -1,13 +1,12 @@
 #include "app/CIniFile.h"
 
-#include "../support/UnprivilegedRun.h"
+#include "common/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 
 #include "common/FileText.h"
+#include "common/ScratchFolder.h"
 
-#include <glib.h>
-#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -26,17 +25,13 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char* made = g_dir_make_tmp("velmoor-ini-XXXXXX", nullptr);
-        ASSERT_NE(made, nullptr);
-        folder_ = made;
-        g_free(made);
+        ASSERT_FALSE(folder_.empty());
         path_ = (folder_ / "static.ini").string();
     }
     void TearDown() override
     {
         std::error_code ignored;
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
     }
 
     void Put(const std::string& content) const
@@ -52,7 +47,8 @@ protected:
         return test::CountEntries(folder_);
     }
 
-    fs::path folder_;
+    test::ScratchFolder scratch_{"velmoor-ini"};
+    const fs::path& folder_ = scratch_.Path();
     std::string path_;
 };
 

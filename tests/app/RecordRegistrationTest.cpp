@@ -8,7 +8,6 @@
 #include "common/ScopedEnv.h"
 #include "common/ScratchFolder.h"
 
-#include <glib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +37,7 @@ protected:
 
 TEST_F(RecordRegistrationTest, WritesTheMarkerCreatingTheDataFolder)
 {
-    const ScopedEnv dataHome("XDG_DATA_HOME", (root_ / "share").c_str());
+    const ScopedEnv dataHome("XDG_DATA_HOME", root_ / "share");
     ASSERT_TRUE(RecordRegistration());
     EXPECT_EQ(Contents(root_ / "share/Rovevar/data.dat"), "[account]\nreg=1\n");
     ASSERT_TRUE(RecordRegistration());
@@ -47,7 +46,7 @@ TEST_F(RecordRegistrationTest, WritesTheMarkerCreatingTheDataFolder)
 
 TEST_F(RecordRegistrationTest, KeepsWhatElseTheFileHolds)
 {
-    const ScopedEnv dataHome("XDG_DATA_HOME", root_.c_str());
+    const ScopedEnv dataHome("XDG_DATA_HOME", root_);
     fs::create_directories(root_ / "Rovevar");
     std::ofstream(root_ / "Rovevar/data.dat") << "[other]\nx=1\n[ACCOUNT]\nREG=0\n";
     ASSERT_TRUE(RecordRegistration());

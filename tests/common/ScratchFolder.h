@@ -2,27 +2,14 @@
 #include <filesystem>
 #include <string>
 
-#include <glib.h>
-
 namespace velmoor::test {
 
-// A fresh folder below the temporary folder, removed with everything in it at the end.
-// Path() is empty when the folder could not be made.
+// A fresh folder below the temporary folder, only its owner's, removed with everything in it at
+// the end. Path() is empty when the folder could not be made.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& prefix = "velmoor-test")
-    {
-        const std::string pattern = prefix + "-XXXXXX";
-        char* made = g_dir_make_tmp(pattern.c_str(), nullptr);
-        m_path = made ? made : "";
-        g_free(made);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
+    explicit ScratchFolder(const std::string& prefix = "velmoor-test");
+    ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 

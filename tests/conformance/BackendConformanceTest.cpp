@@ -1,8 +1,6 @@
 // One suite for every backend: the framework's promises (CWnd, CPlatform) hold the same on each.
 // The cases use the framework's public calls only; IBackendDriver turns the loop and plays the
 // user or the engine where a backend lets a test do that.
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "IBackendDriver.h"
+#include "common/ScratchFolder.h"
 #include "platform/CPlatform.h"
 #include "platform/CWnd.h"
 #include "web/CWebHost.h"
@@ -315,8 +314,8 @@ TEST_P(BackendConformance, LocalPageCallsTheWindowsExternal)
     std::string whyNot;
     if (!driver->CanRunPages(whyNot))
         GTEST_SKIP() << whyNot;
-    const std::filesystem::path page = std::filesystem::temp_directory_path() /
-                                       ("velmoor-conformance-" + driver->Name() + "-" + std::to_string(::getpid()) + ".html");
+    const ScratchFolder scratch("velmoor-conformance-" + driver->Name());
+    const std::filesystem::path page = scratch.Path() / "page.html";
     std::ofstream(page) << "<html><body><script>\n"
                            "try {\n"
                            "  window.external.OpenGameWindowNew('page', 'first', '');\n"
@@ -339,18 +338,20 @@ TEST_P(BackendConformance, LocalPageCallsTheWindowsExternal)
         web.TearDown();
     }
     wnd.DestroyWindow();
-    std::filesystem::remove(page);
 }
 
+// The backends this build has: the GTK one is Linux's, the Windows one Windows'.
+std::vector<Backend> BuildBackends()
+{
 #ifdef _WIN32
-// The Windows build has the Windows backend alone (the fake's fonts are Linux's).
-INSTANTIATE_TEST_SUITE_P(Backends, BackendConformance, ::testing::Values(Backend{"Win32", MakeWin32Driver}),
-                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+    return {Backend{"Fake", MakeFakeDriver}, Backend{"Win32", MakeWin32Driver}};
 #else
-INSTANTIATE_TEST_SUITE_P(Backends, BackendConformance,
-                         ::testing::Values(Backend{"Fake", MakeFakeDriver}, Backend{"Gtk", MakeGtkDriver}),
-                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+    return {Backend{"Fake", MakeFakeDriver}, Backend{"Gtk", MakeGtkDriver}};
 #endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendConformance, ::testing::ValuesIn(BuildBackends()),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmoor::test

@@ -4,10 +4,29 @@
 
 #include "platform/CWnd.h"
 #include "platform/MessageBox.h"
+#ifdef _WIN32
+#include "platform/null/CNullFontEngine.h"
+#else
+#include "platform/gtk/pango/CPangoFontEngine.h"
+#endif
 
 namespace velmoor {
 
-CFakePlatform::CFakePlatform() = default;
+namespace {
+
+std::unique_ptr<IFontEngine> SystemFontEngine()
+{
+#ifdef _WIN32
+    // No font engine of Windows' own here yet: text takes no room and draws nothing.
+    return std::make_unique<CNullFontEngine>();
+#else
+    return std::make_unique<CPangoFontEngine>();
+#endif
+}
+
+}  // namespace
+
+CFakePlatform::CFakePlatform() : m_fonts(SystemFontEngine()) {}
 
 CFakePlatform& CFakePlatform::InstallNew()
 {
@@ -199,7 +218,8 @@ void CFakePlatform::SetScreenSize(SIZE size)
 
 void CFakePlatform::KeyDown(CWnd& wnd, UINT vk, bool alt)
 {
-    DispatchInput({wnd.GetSafeHwnd(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0}, m_heldModifiers);
+    const UINT message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    DispatchInput({wnd.GetSafeHwnd(), message, vk, 0}, m_heldModifiers);
     PumpMessages();
 }
 

@@ -3,13 +3,14 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/CPlatform.h"
-#include "platform/gtk/pango/CPangoFontEngine.h"
+#include "platform/IFontEngine.h"
 #include "tests/fake/CFakeTrayIcon.h"
 #include "tests/fake/CFakeWebView.h"
 #include "tests/fake/CFakeWindow.h"
@@ -46,8 +47,9 @@ public:
     bool OpenWebAddress(const std::string& url) override;
     std::vector<MonitorInfo> Monitors() override { return m_monitors; }
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
-    // The Linux font engine itself: the tests check the text the program really draws.
-    IFontEngine& Fonts() override { return m_fonts; }
+    // The system's font engine where the build has one (Pango on Linux): the tests check the
+    // text the program really draws.
+    IFontEngine& Fonts() override { return *m_fonts; }
 
     // Clock and queue.
     std::int64_t Now() const { return m_now; }
@@ -145,7 +147,7 @@ private:
     UINT m_heldModifiers = 0;
     int m_dataClearings = 0;
     std::vector<CFakeTrayIcon*> m_trayIcons;
-    CPangoFontEngine m_fonts;
+    std::unique_ptr<IFontEngine> m_fonts;
 };
 
 }  // namespace velmoor

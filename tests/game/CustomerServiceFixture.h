@@ -10,7 +10,7 @@
 
 #include "GameWindowFixture.h"
 #include "common/ScopedEnv.h"
-#include "net/LocalHttpServer.h"
+#include "common/LocalHttpServer.h"
 #include "ui/game/CSupportChatLink.h"
 #include "ui/game/CVipmsgWnd.h"
 

@@ -13,7 +13,7 @@ using CustomerService = CustomerServiceFixture;
 // on the calling thread, where the system's resolver would hand it to a GLib pool thread whose
 // futex-based waits ThreadSanitizer cannot see.
 const bool kDirectProxyResolver = [] {
-    setenv("GIO_USE_PROXY_RESOLVER", "dummy", 1);
+    SetEnvironmentValue("GIO_USE_PROXY_RESOLVER", "dummy");
     return true;
 }();
 

@@ -258,13 +258,11 @@ TEST(AccessDialogCreation, WithoutABrowserThereIsNoAccessDialog)
 {
     CFakePlatform& platform = CFakePlatform::InstallNew();
     platform.FailNextWebView();
-    const auto folder = std::filesystem::temp_directory_path() / ("velmoor-nobrowser-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    setenv("VELMOOR_PORTAL", "http://127.0.0.1:9", 1);
-    auto* launcher = new CMainWnd(CMainWnd::kStartNormal, folder.string() + "/");
+    const ScratchFolder folder("velmoor-nobrowser");
+    const ScopedEnv portal("VELMOOR_PORTAL", "http://127.0.0.1:9");
+    auto* launcher = new CMainWnd(CMainWnd::kStartNormal, folder.Path().string() + "/");
     EXPECT_EQ(launcher->AccessDialog, nullptr);
     delete launcher;
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/CIniFile.h"
+#include "common/ScopedEnv.h"
+#include "common/ScratchFolder.h"
 #include "tests/fake/CFakePlatform.h"
 #include "ui/launcher/CMainWnd.h"
 
@@ -19,12 +22,11 @@ protected:
     void SetUp() override
     {
         platform = &CFakePlatform::InstallNew();
-        folder = std::filesystem::temp_directory_path() /
-                 ("velmoor-launcher-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        setenv("VELMOOR_PORTAL", "http://127.0.0.1:9", 1);
-        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        scratch = std::make_unique<ScratchFolder>("velmoor-launcher");
+        folder = scratch->Path();
+        ASSERT_FALSE(folder.empty());
+        portal = std::make_unique<ScopedEnv>("VELMOOR_PORTAL", "http://127.0.0.1:9");
+        dataHome = std::make_unique<ScopedEnv>("XDG_DATA_HOME", (folder / "data").string());
     }
 
     void TearDown() override
@@ -35,8 +37,9 @@ protected:
         // Workers the test set going (a game window's heartbeat) end before the process does, as
         // the program's own exit waits for them.
         EXPECT_TRUE(platform->ShutDown(kWorkerExitWait)) << "a worker outlives the test";
-        std::filesystem::remove_all(folder);
-        unsetenv("VELMOOR_PORTAL");
+        dataHome.reset();
+        portal.reset();
+        scratch.reset();
     }
 
     std::string ModuleFolder() const { return folder.string() + "/"; }
@@ -71,7 +74,9 @@ protected:
     std::filesystem::path folder;
 
 private:
-    static inline int s_counter = 0;
+    std::unique_ptr<ScratchFolder> scratch;
+    std::unique_ptr<ScopedEnv> portal;
+    std::unique_ptr<ScopedEnv> dataHome;
 };
 
 }  // namespace velmoor::test

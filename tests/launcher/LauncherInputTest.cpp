@@ -87,7 +87,7 @@ TEST_F(LauncherInput, HandCursorOnlyOverTheRoundButtons)
 
 TEST_F(LauncherInput, LinkButtonsOpenTheirAddressesOnlyAfterHover)
 {
-    setenv("VELMOOR_PORTAL", "http://127.0.0.1:8765", 1);
+    SetEnvironmentValue("VELMOOR_PORTAL", "http://127.0.0.1:8765");  // the fixture restores it
     Open();
     struct Case {
         CMainWnd::Button button;

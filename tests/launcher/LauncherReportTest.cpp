@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "LauncherFixture.h"
-#include "net/LocalHttpServer.h"
+#include "common/LocalHttpServer.h"
 #include "ui/launcher/LauncherIds.h"
 
 namespace velmoor::test {
@@ -64,7 +64,7 @@ TEST_F(LauncherStartReport, StartReportGoesOutTenSecondsAfterCreationWithTheUser
         SCOPED_TRACE(c.what);
         platform = &CFakePlatform::InstallNew();
         const ReportEndpoint endpoint;
-        setenv("VELMOOR_PORTAL", endpoint.Origin().c_str(), 1);
+        SetEnvironmentValue("VELMOOR_PORTAL", endpoint.Origin());
         WriteSettings(c.settings);
         Open();
         platform->AdvanceClock(kStartReportDelayMs - 1);

@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A legacy-encoded (GBK) folder name, which no login entry can name.
         RegistrationFault{"InstallFolderNotUtf8",
                           [](const std::filesystem::path& folder) {
-                              setenv("XDG_DATA_HOME", (folder / "\xd3\xce\xcf\xb7").c_str(), 1);
+                              SetEnvironmentValue("XDG_DATA_HOME", (folder / "\xd3\xce\xcf\xb7").string());
                           }}),
     [](const auto& info) { return std::string(info.param.name); });
 

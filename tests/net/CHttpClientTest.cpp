@@ -1,6 +1,6 @@
 #include "net/CHttpClient.h"
 
-#include "LocalHttpServer.h"
+#include "common/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 

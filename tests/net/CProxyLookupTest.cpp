@@ -2,7 +2,8 @@
 
 #include "net/CHttpClient.h"
 
-#include "LocalHttpServer.h"
+#include "common/LocalHttpServer.h"
+#include "common/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +85,11 @@ TEST(CHttpClientProxy, SystemResolverFollowsTheEnvironment)
 {
     LocalHttpServer proxy([](const std::string&) { return LocalHttpServer::Response("200 OK", "via proxy"); });
     const CProxyLookup system;
-    setenv("http_proxy", proxy.Origin().c_str(), 1);
-    const std::string chosen = system.ProxyFor("http://log.example.invalid/");
-    unsetenv("http_proxy");
+    std::string chosen;
+    {
+        const test::ScopedEnv viaProxy("http_proxy", proxy.Origin());
+        chosen = system.ProxyFor("http://log.example.invalid/");
+    }
     if (chosen.empty())
         GTEST_SKIP() << "the system's proxy resolver reads no environment here (a desktop setting rules)";
     EXPECT_EQ(chosen, proxy.Origin());

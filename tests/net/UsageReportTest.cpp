@@ -1,6 +1,7 @@
 #include "net/UsageReport.h"
 
-#include "LocalHttpServer.h"
+#include "common/LocalHttpServer.h"
+#include "common/ScopedEnv.h"
 #include "MachineAddresses.h"
 #include "net/CHttpClient.h"
 #include "net/MacAddress.h"
@@ -35,22 +36,10 @@ std::vector<std::string> Split(const std::string& text, char separator)
 // Points the report endpoint at `origin` for the life of the object.
 class PortalOverride {
 public:
-    explicit PortalOverride(const std::string& origin)
-    {
-        if (const char* old = std::getenv("VELMOOR_PORTAL"))
-            previous = old;
-        setenv("VELMOOR_PORTAL", origin.c_str(), 1);
-    }
-    ~PortalOverride()
-    {
-        if (previous)
-            setenv("VELMOOR_PORTAL", previous->c_str(), 1);
-        else
-            unsetenv("VELMOOR_PORTAL");
-    }
+    explicit PortalOverride(const std::string& origin) : portal("VELMOOR_PORTAL", origin) {}
 
 private:
-    std::optional<std::string> previous;
+    test::ScopedEnv portal;
 };
 
 TEST(UsageReportLine, MatchesTheDocumentedExample)

@@ -4,7 +4,6 @@
 
 #include "common/ScratchFolder.h"
 
-#include <glib.h>
 
 #include <filesystem>
 #include <fstream>

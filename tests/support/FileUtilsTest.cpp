@@ -6,7 +6,6 @@
 #include "common/ScopedEnv.h"
 #include "common/ScratchFolder.h"
 
-#include <glib.h>
 
 #include <cstdlib>
 #include <filesystem>

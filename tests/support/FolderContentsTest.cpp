@@ -1,10 +1,10 @@
 #include "support/FolderContents.h"
 
-#include "UnprivilegedRun.h"
+#include "common/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 
-#include <glib.h>
+#include "common/ScratchFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -22,10 +22,7 @@ class FolderContentsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char* made = g_dir_make_tmp("velmoor-del-XXXXXX", nullptr);
-        ASSERT_NE(made, nullptr);
-        root_ = made;
-        g_free(made);
+        ASSERT_FALSE(root_.empty());
         cache_ = root_ / "cache";
         fs::create_directory(cache_);
     }
@@ -34,7 +31,6 @@ protected:
         std::error_code ignored;
         for (const auto& entry : fs::recursive_directory_iterator(root_, ignored))
             fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ignored);
-        fs::remove_all(root_, ignored);
     }
 
     void File(const fs::path& relative) const
@@ -56,7 +52,8 @@ protected:
         return paths;
     }
 
-    fs::path root_;
+    test::ScratchFolder scratch_{"velmoor-del"};
+    const fs::path& root_ = scratch_.Path();
     fs::path cache_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -31,10 +32,10 @@ public:
 
 private:
     void Run();
-    void Serve(int client);
+    void Serve(std::intptr_t client);
 
     Responder responder;
-    int listener = -1;
+    std::intptr_t listener = -1;  // a socket of the system's (a descriptor, or a Windows SOCKET)
     int port = 0;
     std::atomic<bool> stopping{false};
     mutable std::mutex lock;

@@ -1,19 +1,28 @@
-#pragma once
-// Permission faults only show for an ordinary user: root may write into read-only folders. When
-// the tests run as root, the check runs in a child process that has dropped to "nobody"; the
-// files it works on must then belong to that user (ChownTree).
+#include "common/UnprivilegedRun.h"
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <functional>
+#endif
 
 namespace velmoor::testing {
 
+#ifdef _WIN32
+
+void ChownTree(const std::filesystem::path&) {}
+
+bool RunUnprivileged(const std::function<bool()>& check) { return check(); }
+
+#else
+
+namespace {
+
 constexpr uid_t kNobody = 65534;
 
-inline void ChownTree(const std::filesystem::path& root)
+}  // namespace
+
+void ChownTree(const std::filesystem::path& root)
 {
     if (::geteuid() != 0)
         return;
@@ -22,8 +31,7 @@ inline void ChownTree(const std::filesystem::path& root)
         ::lchown(entry.path().c_str(), kNobody, kNobody);
 }
 
-// Runs `check` without root's rights and returns its result.
-inline bool RunUnprivileged(const std::function<bool()>& check)
+bool RunUnprivileged(const std::function<bool()>& check)
 {
     if (::geteuid() != 0)
         return check();
@@ -37,5 +45,7 @@ inline bool RunUnprivileged(const std::function<bool()>& check)
         return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+#endif
 
 }  // namespace velmoor::testing

@@ -1,0 +1,109 @@
+# Sourced by the desktop tests of the Windows build: a private Xvfb, a Wine prefix and home of the
+# tests' own, Wine quiet and kept off the user's menus, its server started detached beforehand.
+# Window helpers (wait_for, window_id, geometry, near, viewable, check ...) come from the Linux
+# desktop tests' tests/desktop/xvfb-env.sh and work on Wine's X windows as they are.
+#
+#   source tests/wine/wine-desktop-env.sh
+#   trap wine_desktop_cleanup EXIT
+#   wine_desktop_start [--compositor] [--tray] || exit 1
+#   wine_start <program.exe> [arguments...]      # sets APP_PID
+#
+#   WINE_DESKTOP_DIR   the Wine folder (prefix and home) to use; by default one in WORK, which the
+#                      first start fills (about 15 s). A build passes a folder of its own so that
+#                      only its first test pays for that. Desktop tests of one folder run one at
+#                      a time: its Wine server belongs to one display.
+
+WINE_ENV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=../desktop/xvfb-env.sh
+source "$WINE_ENV_ROOT/tests/desktop/xvfb-env.sh"
+
+# wine_desktop_start [--compositor] [--tray]: DISPLAY on a fresh Xvfb, optionally a compositing
+# manager (partial alpha of layered windows is blended only with one) and an X11 system tray (the
+# program's notification icon docks there instead of Wine's own tray window); Wine ready to run.
+wine_desktop_start() {
+  local compositor=0 tray=0 arg
+  for arg in "$@"; do
+    case "$arg" in
+      --compositor) compositor=1 ;;
+      --tray) tray=1 ;;
+      *) echo "wine_desktop_start: unknown option $arg" >&2; return 2 ;;
+    esac
+  done
+  desktop_start || return 1
+  WINE_DIR="${WINE_DESKTOP_DIR:-$WORK/wine}"
+  mkdir -p "$WINE_DIR"
+  # The same prefix and home tools/wine-run.sh gives the programs it starts.
+  export WINEPREFIX="$WINE_DIR/prefix" HOME="$WINE_DIR/home" WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d"
+  # A server left from an earlier test would still talk to that test's display.
+  "$WINE_ENV_ROOT/tools/wine-run.sh" "$WINE_DIR" --stop
+  if [ "$compositor" = 1 ]; then
+    command -v xcompmgr >/dev/null || { echo "FAILED: xcompmgr is missing (tools/build-win32.sh installs it)"; return 1; }
+    xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
+    WINE_HELPER_PIDS+=($!)
+  fi
+  if [ "$tray" = 1 ]; then
+    command -v trayer >/dev/null || { echo "FAILED: trayer is missing (tools/build-win32.sh installs it)"; return 1; }
+    trayer --edge bottom --align right --widthtype request --height 32 >"$WORK/trayer.log" 2>&1 &
+    WINE_HELPER_PIDS+=($!)
+    wait_for 10 tray_present || { echo "FAILED: the system tray did not start"; return 1; }
+  fi
+  if ! "$WINE_ENV_ROOT/tools/wine-run.sh" "$WINE_DIR" --start; then
+    echo "FAILED: Wine did not start; see $WINE_DIR/wine.log"
+    return 1
+  fi
+}
+
+# Whether the system tray's window is up.
+tray_present() { [ -n "$(xdotool search --class trayer 2>/dev/null | head -n 1)" ]; }
+
+# wine_start <program.exe> [arguments...]: the program under Wine in the background; APP_PID is
+# Wine's process for it (its exit status is the program's), its output goes to WORK/app.log.
+wine_start() {
+  "$WINE_ENV_ROOT/tools/wine-run.sh" "$WINE_DIR" "$@" >>"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+}
+
+# wine_window <title> [class]: the id of a viewable window with exactly that title (and, given a
+# class, that WM_CLASS, which Wine sets to the program's file name), "" when there is none.
+wine_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    if [ -z "${2:-}" ] || xprop -id "$id" WM_CLASS 2>/dev/null | grep -qiF "\"$2\""; then
+      echo "$id"
+      return 0
+    fi
+  done
+}
+wine_window_shown() { [ -n "$(wine_window "$@")" ]; }
+
+# wait_wine_window <seconds> <title> [class]: WINDOW is the window's id once it is viewable.
+wait_wine_window() {
+  local limit=$1; shift
+  wait_for "$limit" wine_window_shown "$@" || return 1
+  WINDOW=$(wine_window "$@")
+  [ -n "$WINDOW" ]
+}
+
+# screenshot <file.png> [window id]: the screen, or one window, as a PNG (for a failure's record).
+screenshot() {
+  if [ -n "${2:-}" ]; then
+    import -window "$2" "$1" 2>/dev/null
+  else
+    import -window root "$1" 2>/dev/null
+  fi
+}
+
+# wine_desktop_cleanup: the program, the helpers, the Wine server, the display and WORK.
+wine_desktop_cleanup() {
+  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "${WINE_DIR:-}" ] && "$WINE_ENV_ROOT/tools/wine-run.sh" "$WINE_DIR" --stop
+  local pid
+  for pid in "${WINE_HELPER_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null
+  done
+  APP_PID=
+  desktop_cleanup
+}
+
+WINE_HELPER_PIDS=()
