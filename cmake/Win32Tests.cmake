@@ -46,6 +46,7 @@ velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_
 velmoor_win32_test(support DEPS velmoor_support velmoor_platform_fake SOURCES
   BrowserCacheTest.cpp
   PngPreloadTest.cpp
+  ProgramFolderTest.cpp
   ProgramResourcesTest.cpp
   SkinFontTest.cpp
   TextCodingTest.cpp
