@@ -49,6 +49,7 @@ velmoor_win32_test(support DEPS velmoor_support velmoor_platform_fake SOURCES
   Md5HexTest.cpp
   PathTextTest.cpp
   PngPreloadTest.cpp
+  ProgramFolderTest.cpp
   ProgramResourcesTest.cpp
   SkinFontTest.cpp
   TextCodingTest.cpp
@@ -114,9 +115,12 @@ velmoor_win32_test(launcher DEPS velmoor_launcher velmoor_app velmoor_platform_f
   ../net/LoopbackNoProxy.cpp)
 target_sources(test_launcher PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
-velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_fake SOURCES
+# The backend conformance suite on the tests' backend and on the Windows backend, under Wine on
+# the tests' own display.
+velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_fake velmoor_platform_win32 velmoor_system_services SOURCES
   BackendConformanceTest.cpp
-  CFakeDriver.cpp)
+  CFakeDriver.cpp
+  win32/CWin32Driver.cpp)
 
 # The Windows web engine: values between VARIANTs and script, window.external driven by the
 # system's JScript, the control's events, and the browser control itself in a hidden window.
@@ -159,6 +163,19 @@ if(TARGET supportchat)
   target_compile_definitions(test_programfiles PRIVATE SUPPORTCHAT_LIBRARY="$<TARGET_FILE:supportchat>")
   add_dependencies(test_programfiles supportchat)
 endif()
+
+# A look at the Windows backend by eye (not a test): tests/win32/BackendLook.cpp.
+add_executable(win32_backend_look ${PROJECT_SOURCE_DIR}/tests/win32/BackendLook.cpp)
+target_link_libraries(win32_backend_look PRIVATE velmoor_platform_win32)
+target_link_options(win32_backend_look PRIVATE -mwindows)
+
+# The Windows backend's own cases (input, pictures, message boxes, fonts, icons).
+velmoor_win32_test(win32 DEPS velmoor_platform_win32 SOURCES
+  CWin32BackendTest.cpp
+  CWin32FontEngineTest.cpp
+  MessageBoxStyleTest.cpp
+  PngIconTest.cpp
+  TextLinesTest.cpp)
 
 # Desktop tests under Wine: the harness's own window, and the program's once it is built.
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)

@@ -80,7 +80,7 @@ for f in "${files[@]}"; do
 done
 # mingw-w64 carries some POSIX headers (unistd.h, sys/stat.h) too, so a file can compile here and
 # still call the OS directly: platform-free sources include no system header of their own. The
-# vocabulary's headers take Windows' definitions by design.
+# vocabulary's headers take Windows' definitions by design, and the Windows entry file is Windows'.
 if [ $# -eq 0 ]; then
   system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd|fcntl|dlfcn|iconv|malloc|pwd|signal|spawn|dirent|windows|winsock2|shlobj|glib|gio|gtk|gdk|pango|X11|webkit2|sys/|arpa/|netinet/|net/)'
   while IFS= read -r hit; do
@@ -88,7 +88,7 @@ if [ $# -eq 0 ]; then
     failed=$((failed + 1))
   done < <(cd "$root" && grep -rnE "$system_headers" --include='*.cpp' --include='*.h' \
              app net web ui support plugin platform/null $(ls platform/*.h platform/*.cpp) \
-             | grep -vE '^(platform/WinTypes\.h|web/ComTypes\.h):')
+             | grep -vE '^(platform/WinTypes\.h|web/ComTypes\.h|app/main/WinMain\.cpp):')
 fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

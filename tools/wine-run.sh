@@ -72,6 +72,17 @@ detached() { setsid -w "$@" </dev/null >>"$dir/wine.log" 2>&1 9>&-; }
   elif [ "$started" = 1 ]; then
     detached "$wine" wineboot
   fi
+  # The tests' displays have no window manager: a window Wine leaves to one waits for it at every
+  # hiding (seconds each), so Wine places the windows itself. The system's own text (message
+  # boxes, menus) takes a Chinese face, as on the program's Chinese Windows: Wine's dialog face
+  # is missing here and its stand-in has no Chinese.
+  if [ ! -e "$WINEPREFIX/.velmoor-display" ]; then
+    detached "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+    for face in Tahoma 'MS Shell Dlg'; do
+      detached "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d 'WenQuanYi Zen Hei' /f
+    done
+    touch "$WINEPREFIX/.velmoor-display"
+  fi
 ) 9>"$dir/.lock"
 
 [ "${1:-}" = --start ] && exit 0

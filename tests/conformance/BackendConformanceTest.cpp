@@ -311,6 +311,9 @@ TEST_P(BackendConformance, TrayMenuCommandsReachTheOwner)
 TEST_P(BackendConformance, LocalPageCallsTheWindowsExternal)
 {
     constexpr UINT kViewId = 9;
+    std::string whyNot;
+    if (!driver->CanRunPages(whyNot))
+        GTEST_SKIP() << whyNot;
     const ScratchFolder scratch("velmoor-conformance-" + driver->Name());
     const std::filesystem::path page = scratch.Path() / "page.html";
     std::ofstream(page) << "<html><body><script>\n"
@@ -337,11 +340,11 @@ TEST_P(BackendConformance, LocalPageCallsTheWindowsExternal)
     wnd.DestroyWindow();
 }
 
-// The backends this build has: the GTK one is Linux's.
+// The backends this build has: the GTK one is Linux's, the Windows one Windows'.
 std::vector<Backend> BuildBackends()
 {
 #ifdef _WIN32
-    return {Backend{"Fake", MakeFakeDriver}};
+    return {Backend{"Fake", MakeFakeDriver}, Backend{"Win32", MakeWin32Driver}};
 #else
     return {Backend{"Fake", MakeFakeDriver}, Backend{"Gtk", MakeGtkDriver}};
 #endif

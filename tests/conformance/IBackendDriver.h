@@ -32,6 +32,9 @@ public:
     virtual bool PressHotKey(UINT modifiers, UINT vk, std::string& whyNot) = 0;
     // The user picks the item of `command` in `icon`'s menu.
     virtual bool ChooseTrayCommand(const CTrayIcon& icon, UINT command, std::string& whyNot) = 0;
+    // Whether a web view's engine runs pages here at all; false, with the reason, skips the page
+    // cases.
+    virtual bool CanRunPages(std::string& whyNot) { return true; }
     // The newest web view's engine loads `url` and runs its script, which makes `calls` in order
     // and stops at the first that fails. A real engine runs the page itself.
     virtual void LetPageRun(const std::string& url, const std::vector<PageCall>& calls) = 0;
@@ -41,5 +44,6 @@ using BackendFactory = std::function<std::unique_ptr<IBackendDriver>()>;
 
 std::unique_ptr<IBackendDriver> MakeFakeDriver();
 std::unique_ptr<IBackendDriver> MakeGtkDriver();
+std::unique_ptr<IBackendDriver> MakeWin32Driver();
 
 }  // namespace velmoor::test

@@ -23,7 +23,12 @@ mkdir -p "$app"
 cp "$program" "$app/velmoor.exe"
 # The installed copy: no self-installation on the first run.
 printf '[tavu]\r\nfilename=abc_def.exe\r\ninner=1\r\n' >"$app/static.ini"
-tray_icons() { xwininfo -children -id "$(xdotool search --class trayer | head -n 1)" 2>/dev/null | grep -c '^ *0x'; }
+# The docked icons are children of trayer's panel, one of the windows of its class (the first is
+# its group leader).
+tray_icons() {
+  local w
+  for w in $(xdotool search --class trayer); do xwininfo -children -id "$w" 2>/dev/null; done | grep -c '^ *0x'
+}
 icons_before=$(tray_icons)
 wine_start "$app/velmoor.exe" ns
 
