@@ -95,44 +95,10 @@ CBrowserEventSink* CBrowserEventSink::Create(IBrowserEventHandler* handler)
     return new CBrowserEventSink(handler);
 }
 
-HRESULT CBrowserEventSink::QueryInterface(REFIID iid, void** out)
+bool CBrowserEventSink::AlsoAnswers(REFIID iid) const
 {
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDispatch) && !IsEqualIID(iid, DIID_DWebBrowserEvents2))
-        return E_NOINTERFACE;
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG CBrowserEventSink::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG CBrowserEventSink::Release()
-{
-    const ULONG refs = --m_refs;
-    if (refs == 0)
-        delete this;
-    return refs;
-}
-
-HRESULT CBrowserEventSink::GetTypeInfoCount(UINT* count)
-{
-    if (count == nullptr)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT CBrowserEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info != nullptr)
-        *info = nullptr;
-    return E_NOTIMPL;
+    // The control asks its connection for the event interface itself.
+    return IsEqualIID(iid, DIID_DWebBrowserEvents2);
 }
 
 HRESULT CBrowserEventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids)

@@ -54,46 +54,6 @@ CExternalDispatch* CExternalDispatch::Create()
     return new CExternalDispatch();
 }
 
-HRESULT CExternalDispatch::QueryInterface(REFIID iid, void** out)
-{
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDispatch))
-        return E_NOINTERFACE;
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG CExternalDispatch::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG CExternalDispatch::Release()
-{
-    const ULONG refs = --m_refs;
-    if (refs == 0)
-        delete this;
-    return refs;
-}
-
-HRESULT CExternalDispatch::GetTypeInfoCount(UINT* count)
-{
-    if (count == nullptr)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT CExternalDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info != nullptr)
-        *info = nullptr;
-    return E_NOTIMPL;
-}
-
 HRESULT CExternalDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
 {
     if (names == nullptr || ids == nullptr || count == 0)

@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -7,6 +6,7 @@
 // after platform/WinTypes.h, which brings windows.h as the program wants it
 #include <ole2.h>
 
+#include "platform/win32/web/CDispatchObject.h"
 #include "platform/IWebView.h"
 
 namespace velmoor {
@@ -16,7 +16,7 @@ namespace velmoor {
 // asks; whether two spellings mean the same member is the host's decision. Calls run
 // synchronously on the calling thread. A COM object: it deletes itself on its last Release, and
 // the page may keep it after the view is gone, so the view detaches it (SetHost(nullptr)) first.
-class CExternalDispatch final : public IDispatch {
+class CExternalDispatch final : public CDispatchObject {
 public:
     // One reference, the caller's.
     static CExternalDispatch* Create();
@@ -28,24 +28,17 @@ public:
     // sees an exception.
     HRESULT CallMember(const std::u16string& name, const DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception);
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     // IDispatch
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO* exception, UINT* argError) override;
 
 private:
     CExternalDispatch() = default;
-    ~CExternalDispatch() = default;
+    ~CExternalDispatch() override = default;
     // The name of dispatch id `id`; null for an id never given out.
     const std::u16string* NameOf(DISPID id) const;
 
-    std::atomic<ULONG> m_refs{1};
     IWebViewHost* m_host = nullptr;
     std::vector<std::u16string> m_names;  // dispatch id kFirstMemberId + index
 };

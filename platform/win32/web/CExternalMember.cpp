@@ -17,46 +17,6 @@ CExternalMember::CExternalMember(CExternalDispatch* owner, std::u16string name)
 {
 }
 
-HRESULT CExternalMember::QueryInterface(REFIID iid, void** out)
-{
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDispatch))
-        return E_NOINTERFACE;
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG CExternalMember::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG CExternalMember::Release()
-{
-    const ULONG refs = --m_refs;
-    if (refs == 0)
-        delete this;
-    return refs;
-}
-
-HRESULT CExternalMember::GetTypeInfoCount(UINT* count)
-{
-    if (count == nullptr)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT CExternalMember::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info != nullptr)
-        *info = nullptr;
-    return E_NOTIMPL;
-}
-
 HRESULT CExternalMember::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids)
 {
     if (ids != nullptr)

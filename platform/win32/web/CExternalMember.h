@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <string>
 
 #include "platform/WinTypes.h"
@@ -7,6 +6,7 @@
 #include <ole2.h>
 
 #include "platform/win32/web/CComRef.h"
+#include "platform/win32/web/CDispatchObject.h"
 #include "platform/win32/web/CExternalDispatch.h"
 
 namespace velmoor {
@@ -14,27 +14,20 @@ namespace velmoor {
 // One member of `window.external` read as a value (`typeof external.Name`, `var f =
 // external.Name`): a function-like object whose call is the member's call and whose text is a
 // function's. A COM object that deletes itself on its last Release.
-class CExternalMember final : public IDispatch {
+class CExternalMember final : public CDispatchObject {
 public:
     // One reference, the caller's.
     static CExternalMember* Create(CExternalDispatch* owner, std::u16string name);
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     // IDispatch
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO* exception, UINT* argError) override;
 
 private:
     CExternalMember(CExternalDispatch* owner, std::u16string name);
-    ~CExternalMember() = default;
+    ~CExternalMember() override = default;
 
-    std::atomic<ULONG> m_refs{1};
     CComRef<CExternalDispatch> m_owner;
     std::u16string m_name;
 };
