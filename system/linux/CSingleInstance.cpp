@@ -25,31 +25,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// FNV-1a, 64 bits: the same folder gives the same name in every build of the program.
-constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 constexpr mode_t kLockFileMode = 0600;
 // Later starts wait here while the worker serves one; starts by hand never come near it.
 constexpr int kListenBacklog = 16;
-// How long a later start tries to reach the running program, or to take its place as it ends:
-// well within the second such a start may take.
-constexpr std::chrono::milliseconds kHandOverWait{600};
-constexpr std::chrono::milliseconds kRetryPause{20};
 // A sender has this long to deliver its whole request; a silent one cannot hold the channel.
 constexpr std::chrono::milliseconds kRequestWait{500};
 constexpr std::size_t kReadChunk = 512;
-
-std::string FolderKey(const std::string& programFolder)
-{
-    std::uint64_t hash = kFnvOffsetBasis;
-    for (const unsigned char c : programFolder) {
-        hash ^= c;
-        hash *= kFnvPrime;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
 
 bool FillAddress(const std::string& path, sockaddr_un& address)
 {
@@ -125,7 +106,7 @@ CSingleInstance::CSingleInstance(const std::string& programFolder, const std::st
 {
     if (runtimeFolder.empty())
         return;
-    const std::string stem = runtimeFolder + "/velmoor-" + FolderKey(programFolder);
+    const std::string stem = runtimeFolder + "/velmoor-" + NameKey(programFolder);
     sockaddr_un address{};
     if (!FillAddress(stem + ".sock", address))
         return;
@@ -136,29 +117,6 @@ CSingleInstance::CSingleInstance(const std::string& programFolder, const std::st
 CSingleInstance::~CSingleInstance()
 {
     StopListening();
-}
-
-ISingleInstance::Claim CSingleInstance::ClaimOrHandOver(const std::string& commandWord, RequestHandler onRequest)
-{
-    const auto deadline = Clock::now() + kHandOverWait;
-    for (;;) {
-        switch (TakeLock()) {
-        case LockState::Failed: return Claim::Unavailable;
-        case LockState::Taken:
-            if (StartListening(std::move(onRequest)))
-                return Claim::Owner;
-            m_lock.reset();
-            return Claim::Unavailable;
-        case LockState::HeldElsewhere:
-            if (HandOver(commandWord, deadline))
-                return Claim::HandedOver;
-            break;
-        }
-        // The holder is between taking the lock and listening, or is ending.
-        if (Clock::now() >= deadline)
-            return Claim::Unavailable;
-        std::this_thread::sleep_for(kRetryPause);
-    }
 }
 
 CSingleInstance::LockState CSingleInstance::TakeLock()

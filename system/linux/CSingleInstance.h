@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "system/ISingleInstance.h"
+#include "system/CSingleInstanceBase.h"
 #include "system/linux/CFileDescriptor.h"
 
 namespace velmoor {
@@ -13,7 +13,7 @@ namespace velmoor {
 // the process ends, and a UNIX-domain socket beside it, both named after the program folder in a
 // folder private to the user. The owner takes requests on a thread of its own; only the lock's
 // holder ever binds or removes the socket's name.
-class CSingleInstance : public ISingleInstance {
+class CSingleInstance : public CSingleInstanceBase {
 public:
     // `runtimeFolder` must be private to the user (PrivateRuntimeFolder); with "" or a folder
     // whose path is too long for a socket every claim is Unavailable.
@@ -22,18 +22,14 @@ public:
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;
 
-    Claim ClaimOrHandOver(const std::string& commandWord, RequestHandler onRequest) override;
-
     const std::string& SocketPath() const { return m_socketPath; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    enum class LockState { Taken, HeldElsewhere, Failed };
-
-    LockState TakeLock();
-    bool StartListening(RequestHandler onRequest);
+    LockState TakeLock() override;
+    bool StartListening(RequestHandler onRequest) override;
+    bool HandOver(const std::string& commandWord, Clock::time_point deadline) const override;
+    void ReleaseLock() override { m_lock.reset(); }
     void StopListening();
-    bool HandOver(const std::string& commandWord, Clock::time_point deadline) const;
     void Listen();
     void Serve(int client);
 

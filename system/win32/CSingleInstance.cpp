@@ -16,29 +16,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// FNV-1a, 64 bits: the same user and folder give the same names in every build of the program.
-constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-// How long a later start tries to reach the running program, or to take its place as it ends:
-// well within the second such a start may take.
-constexpr std::chrono::milliseconds kHandOverWait{600};
-constexpr std::chrono::milliseconds kRetryPause{20};
 // A sender has this long to deliver its whole request; a silent one cannot hold the channel.
 constexpr std::chrono::milliseconds kRequestWait{500};
 // The pipe's buffers: one request fits whole.
 constexpr DWORD kPipeBuffer = static_cast<DWORD>(kMaxHandOverBytes + 1);
-
-std::string KeyOf(const std::string& text)
-{
-    std::uint64_t hash = kFnvOffsetBasis;
-    for (const unsigned char c : text) {
-        hash ^= c;
-        hash *= kFnvPrime;
-    }
-    char key[17];
-    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
-    return key;
-}
 
 // The user this process runs as, as a SID string; "" when it cannot be read.
 std::string CurrentUserSid()
@@ -142,7 +123,7 @@ CSingleInstance::CSingleInstance(const std::string& programFolder)
     const std::string user = CurrentUserSid();
     if (user.empty())
         return;
-    const std::string key = KeyOf(user + "\n" + FolderIdentity(programFolder));
+    const std::string key = NameKey(user + "\n" + FolderIdentity(programFolder));
     DWORD session = 0;
     ::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
     m_mutexName = L"Local\\velmoor-" + WideText(key);
@@ -157,28 +138,6 @@ CSingleInstance::~CSingleInstance()
     // next claim takes as free all the same.
     if (m_owner && ::GetCurrentThreadId() == m_ownerThread)
         ::ReleaseMutex(m_mutex.Get());
-}
-
-ISingleInstance::Claim CSingleInstance::ClaimOrHandOver(const std::string& commandWord, RequestHandler onRequest)
-{
-    const auto deadline = Clock::now() + kHandOverWait;
-    for (;;) {
-        switch (TakeLock()) {
-        case LockState::Failed: return Claim::Unavailable;
-        case LockState::Taken:
-            if (StartListening(std::move(onRequest)))
-                return Claim::Owner;
-            return Claim::Unavailable;
-        case LockState::HeldElsewhere:
-            if (HandOver(commandWord, deadline))
-                return Claim::HandedOver;
-            break;
-        }
-        // The holder is between taking the lock and listening, or is ending.
-        if (Clock::now() >= deadline)
-            return Claim::Unavailable;
-        std::this_thread::sleep_for(kRetryPause);
-    }
 }
 
 CSingleInstance::LockState CSingleInstance::TakeLock()

@@ -3,7 +3,7 @@
 #include <string>
 #include <thread>
 
-#include "system/ISingleInstance.h"
+#include "system/CSingleInstanceBase.h"
 #include "system/win32/WinHandles.h"
 
 namespace velmoor {
@@ -12,26 +12,21 @@ namespace velmoor {
 // on as abandoned when its holder ends however it ends, and a named pipe the holder serves on a
 // thread of its own. Both are named after the user and the program folder. The mutex belongs to
 // the thread that claims it: one claim per thread and folder.
-class CSingleInstance : public ISingleInstance {
+class CSingleInstance : public CSingleInstanceBase {
 public:
     explicit CSingleInstance(const std::string& programFolder);
     ~CSingleInstance() override;
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;
 
-    Claim ClaimOrHandOver(const std::string& commandWord, RequestHandler onRequest) override;
-
     const std::wstring& MutexName() const { return m_mutexName; }
     const std::wstring& PipeName() const { return m_pipeName; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    enum class LockState { Taken, HeldElsewhere, Failed };
-
-    LockState TakeLock();
-    bool StartListening(RequestHandler onRequest);
+    LockState TakeLock() override;
+    bool StartListening(RequestHandler onRequest) override;
+    bool HandOver(const std::string& commandWord, Clock::time_point deadline) const override;
     void StopListening();
-    bool HandOver(const std::string& commandWord, Clock::time_point deadline) const;
     void Listen();
     void Serve(HANDLE pipe);
 
