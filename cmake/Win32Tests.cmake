@@ -124,7 +124,7 @@ velmoor_win32_test(conformance DEPS velmoor_web velmoor_platform_fake velmoor_pl
 
 # The Windows web engine: values between VARIANTs and script, window.external driven by the
 # system's JScript, the control's events, and the browser control itself in a hidden window.
-velmoor_win32_test(win32web DEPS velmoor_win32_web SOURCES
+velmoor_win32_test(win32web DEPS velmoor_win32_web velmoor_web velmoor_platform_fake SOURCES
   BrowserControlTest.cpp
   CBrowserEventSinkTest.cpp
   CBrowserSiteTest.cpp

@@ -12,6 +12,9 @@
 #include "platform/win32/web/CComRef.h"
 #include "platform/win32/web/CScopedVariant.h"
 #include "platform/win32/web/VariantScript.h"
+#include "tests/fake/CFakePlatform.h"
+#include "tests/web/RecordingCallbacks.h"
+#include "web/CWebHost.h"
 
 namespace velmoor {
 namespace {
@@ -69,7 +72,7 @@ public:
 // The script engine's site: offers `external` and keeps the engine's errors.
 class CScriptSite final : public IActiveScriptSite {
 public:
-    explicit CScriptSite(IDispatch* external) : m_external(external) {}
+    explicit CScriptSite(::IDispatch* external) : m_external(external) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
         *out = nullptr;
@@ -110,7 +113,7 @@ public:
     int errors = 0;
 
 private:
-    IDispatch* m_external;
+    ::IDispatch* m_external;  // Windows' own: the program's bridge has a class of the same name
 };
 
 class ExternalFromScript : public testing::Test {
@@ -118,7 +121,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(InitializeBrowserControlThread());
-        m_external->SetHost(&host);
+        m_external->SetHost(pageHost);
         ASSERT_EQ(CoCreateInstance(kClsidJScript, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript, m_script.OutVoid()), S_OK);
         m_parser = m_script.Query<IActiveScriptParse>(kIidActiveScriptParse);
         ASSERT_TRUE(m_parser);
@@ -152,8 +155,9 @@ protected:
         return ScriptValueFromVariant(value.Get());
     }
     void Detach() { m_external->SetHost(nullptr); }
-
     CRecordingHost host;
+    // The host the page's `window.external` asks.
+    IWebViewHost* pageHost = &host;
 
 private:
     CComRef<CExternalDispatch> m_external{CExternalDispatch::Create()};
@@ -222,6 +226,49 @@ TEST_F(ExternalFromScript, AfterTheViewIsGoneCallsThrowAndReachNobody)
     EXPECT_EQ(Value(L"(function () { try { external.Sum(1); return 'ran'; } catch (e) { return 'threw'; } })()"),
               ScriptValue::MakeString(u"threw"));
     EXPECT_EQ(host.calls.size(), 1u);
+}
+
+class PageWindow : public CWnd {
+public:
+    bool Create() { return CreateEx(0, "page", WS_POPUP, {0, 0, 200, 100}, kNoWindow, 0); }
+};
+
+// The same script calls reaching the program's own bridge (the web host's browser and its
+// dispatch), as pages call it through the browser control.
+class ProgramBridgeFromScript : public ExternalFromScript {
+protected:
+    static constexpr UINT kControlId = 7;
+
+    void SetUp() override
+    {
+        CFakePlatform::InstallNew();
+        ASSERT_TRUE(window.Create());
+        ASSERT_TRUE(web.Create(window, {0, 0, 200, 100}, kControlId, nullptr));
+        pageHost = &web.Browser();
+        ExternalFromScript::SetUp();
+    }
+    void TearDown() override
+    {
+        ExternalFromScript::TearDown();
+        web.TearDown();
+        window.DestroyWindow();
+    }
+
+    PageWindow window;
+    test::RecordingCallbacks callbacks;
+    CWebHost web{false, &callbacks};
+};
+
+TEST_F(ProgramBridgeFromScript, PageCallsReachTheWindowInAnyCase)
+{
+    EXPECT_EQ(Value(L"external.WD_JAPI('getApiVersion')"), ScriptValue::MakeString(u"1"));
+    Value(L"external.wd_japi('ShowIM', '\u4e2d\u6587')");
+    Value(L"external.OpenGameWindowNew('a', 'b', 'c')");
+    const std::vector<std::string> expected = {"OnShowIM(中文)", "OnOpenGameWindowNew(a,b,c,0)"};
+    EXPECT_EQ(callbacks.calls, expected);
+    CScopedVariant value;
+    EXPECT_TRUE(FAILED(Evaluate(L"external.NoSuchMethod()", value)));
+    EXPECT_EQ(callbacks.calls.size(), expected.size());
 }
 
 }  // namespace
