@@ -31,15 +31,17 @@ void FreeArguments(LPWSTR* arguments)
     ::LocalFree(arguments);
 }
 
-// A copy of the program in the temporary folder, which the running program's end leaves free.
-std::wstring CopyToTemporaryFolder(const std::wstring& program)
+std::wstring TemporaryFolder()
 {
     std::vector<wchar_t> folder(MAX_PATH + 1);
     const DWORD length = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
-    if (length == 0 || length >= folder.size())
-        return {};
-    const std::wstring copy =
-        std::wstring(folder.data(), length) + L"unists-" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
+    return length == 0 || length >= folder.size() ? std::wstring() : std::wstring(folder.data(), length);
+}
+
+// A copy of the program in the temporary folder, which the running program's end leaves free.
+std::wstring CopyToFolder(const std::wstring& program, const std::wstring& folder)
+{
+    const std::wstring copy = folder + L"unists-" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
     return ::CopyFileW(program.c_str(), copy.c_str(), FALSE) ? copy : std::wstring();
 }
 
@@ -56,7 +58,8 @@ bool RemoveOwnFileAfterExit()
     const std::wstring program = WidePath(GetProgramPath());
     if (program.empty())
         return false;
-    const std::wstring helper = CopyToTemporaryFolder(program);
+    const std::wstring temporary = TemporaryFolder();
+    const std::wstring helper = temporary.empty() ? std::wstring() : CopyToFolder(program, temporary);
     if (helper.empty())
         return false;
     HANDLE inheritable = nullptr;
@@ -69,8 +72,9 @@ bool RemoveOwnFileAfterExit()
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(helper.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                          &started))
+    // A process's working folder cannot be removed: the helper's must not be the install folder.
+    if (!::CreateProcessW(helper.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, temporary.c_str(),
+                          &startup, &started))
         return false;
     const CWinHandle process(started.hProcess);
     const CWinHandle thread(started.hThread);
