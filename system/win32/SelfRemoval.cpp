@@ -38,7 +38,7 @@ std::wstring TemporaryFolder()
     return length == 0 || length >= folder.size() ? std::wstring() : std::wstring(folder.data(), length);
 }
 
-// A copy of the program in the temporary folder, which the running program's end leaves free.
+// A copy of the program in `folder`, to run while the program file itself waits for removal.
 std::wstring CopyToFolder(const std::wstring& program, const std::wstring& folder)
 {
     const std::wstring copy = folder + L"unists-" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
