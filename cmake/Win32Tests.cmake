@@ -8,9 +8,10 @@
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/common ${CMAKE_BINARY_DIR}/tests/common)
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fake ${CMAKE_BINARY_DIR}/tests/fake)
 
-# velmoor_win32_test(<folder> SOURCES <files in tests/<folder>...> DEPS <targets...>)
+# velmoor_win32_test(<folder> SOURCES <files in tests/<folder>...> DEPS <targets...>
+#                    [PROPERTIES <ctest properties of every case...>])
 function(velmoor_win32_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   list(TRANSFORM T_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/tests/${name}/)
   add_executable(test_${name} ${T_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} velmoor_test_common velmoor_system_services
@@ -21,7 +22,7 @@ function(velmoor_win32_test name)
   include(GoogleTest)
   # Listing the cases starts Wine: give it time on a busy machine.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 ${T_PROPERTIES})
 endfunction()
 
 velmoor_win32_test(net DEPS velmoor_net velmoor_platform_fake SOURCES
@@ -80,9 +81,11 @@ velmoor_win32_test(app DEPS velmoor_app velmoor_platform_fake SOURCES
 # The installation and the uninstaller's removal in a scratch folder (the Linux ones are
 # tests/install, which run the built programs under a throw-away user), with the uninstaller's
 # own sources and the program's resources, the uninstaller among them.
+# Its cases share the user's one uninstall entry in the registry: one at a time.
 velmoor_win32_test(installwin DEPS velmoor_app SOURCES
   InstallRoundTripTest.cpp
-  UninstallerProgramTest.cpp)
+  UninstallerProgramTest.cpp
+  PROPERTIES RESOURCE_LOCK win32_uninstall_entry)
 target_sources(test_installwin PRIVATE
   ${PROJECT_SOURCE_DIR}/app/unists/CUninstaller.cpp
   ${PROJECT_SOURCE_DIR}/tests/systemwin/WinScratch.cpp

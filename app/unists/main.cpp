@@ -11,6 +11,7 @@
 #include "app/unists/CUninstaller.h"
 #include "app/unists/ConfirmUninstall.h"
 #include "support/FileUtils.h"
+#include "system/SelfRemoval.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ bool IsQuietFlag(std::string_view word)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
+    int helperExit = 0;
+    if (velmoor::RunAsRemovalHelper(helperExit))
+        return helperExit;
     bool quiet = false;
     for (int i = 1; i < argc; ++i)
         quiet = quiet || IsQuietFlag(argv[i]);
@@ -39,6 +43,7 @@ int main(int argc, char** argv)
         velmoor::JoinPath(velmoor::GetProgramFolder(), velmoor::ProgramFileName(velmoor::kInstalledProgramBaseName));
     velmoor::CRunningProgram(program).EndAll(5000);
     uninstaller.RemoveAll(list);
+    velmoor::RemoveOwnFileAfterExit();
     if (!quiet)
         velmoor::ShowUninstallDone();
     return 0;

@@ -25,6 +25,19 @@ using test::WinScratch;
 
 // How long the uninstaller may take before the test gives up on it.
 constexpr DWORD kUninstallerWaitMs = 60000;
+// How often a wait for a removal looks again.
+constexpr DWORD kPollMs = 50;
+
+// Whether `path` is gone, or goes within the uninstaller's wait.
+bool GoesAway(const std::string& path)
+{
+    for (DWORD waited = 0; waited < kUninstallerWaitMs; waited += kPollMs) {
+        if (!PathExists(path))
+            return true;
+        ::Sleep(kPollMs);
+    }
+    return !PathExists(path);
+}
 
 // Runs `program` with `arguments` in `folder`; its exit code, nothing when it did not end.
 std::optional<DWORD> RunAndWait(const std::string& program, const std::string& arguments, const std::string& folder)
@@ -73,6 +86,10 @@ TEST(UninstallerProgram, RemovesTheFakeInstallationItLiesIn)
     for (const std::string& gone : installed)
         EXPECT_FALSE(PathExists(gone)) << gone;
     EXPECT_FALSE(PathExists(install + "\\unist"));
+    // A running program's file stays while it runs: the uninstaller's own goes after its end,
+    // and the install folder with it, while the shared folder above keeps what others put there.
+    EXPECT_TRUE(GoesAway(uninstaller));
+    EXPECT_TRUE(GoesAway(install));
     for (const std::string& kept : others)
         EXPECT_TRUE(PathExists(kept)) << kept;
 }

@@ -5,8 +5,9 @@
 #
 #   source tests/wine/wine-desktop-env.sh
 #   trap wine_desktop_cleanup EXIT
-#   wine_desktop_start [--compositor] [--tray] || exit 1
+#   wine_desktop_start [--compositor] [--tray] [--fresh-prefix] || exit 1
 #   wine_start <program.exe> [arguments...]      # sets APP_PID
+#   portal_start                                 # the demo portal; sets VELMOOR_PORTAL
 #
 #   WINE_DESKTOP_DIR   the Wine folder (prefix and home) to use; by default one in WORK, which the
 #                      first start fills (about 15 s). A build passes a folder of its own so that
@@ -17,20 +18,23 @@ WINE_ENV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../desktop/xvfb-env.sh
 source "$WINE_ENV_ROOT/tests/desktop/xvfb-env.sh"
 
-# wine_desktop_start [--compositor] [--tray]: DISPLAY on a fresh Xvfb, optionally a compositing
-# manager (partial alpha of layered windows is blended only with one) and an X11 system tray (the
-# program's notification icon docks there instead of Wine's own tray window); Wine ready to run.
+# wine_desktop_start [--compositor] [--tray] [--fresh-prefix]: DISPLAY on a fresh Xvfb, optionally
+# a compositing manager (partial alpha of layered windows is blended only with one) and an X11
+# system tray (the program's notification icon docks there instead of Wine's own tray window);
+# Wine ready to run, in a prefix of WORK's own with --fresh-prefix (no trace of earlier tests).
 wine_desktop_start() {
-  local compositor=0 tray=0 arg
+  local compositor=0 tray=0 fresh=0 arg
   for arg in "$@"; do
     case "$arg" in
       --compositor) compositor=1 ;;
       --tray) tray=1 ;;
+      --fresh-prefix) fresh=1 ;;
       *) echo "wine_desktop_start: unknown option $arg" >&2; return 2 ;;
     esac
   done
   desktop_start || return 1
   WINE_DIR="${WINE_DESKTOP_DIR:-$WORK/wine}"
+  [ "$fresh" = 1 ] && WINE_DIR=$WORK/wine
   mkdir -p "$WINE_DIR"
   # The same prefix and home tools/wine-run.sh gives the programs it starts.
   export WINEPREFIX="$WINE_DIR/prefix" HOME="$WINE_DIR/home" WINEARCH=win64 WINEDEBUG=-all
@@ -52,6 +56,30 @@ wine_desktop_start() {
     echo "FAILED: Wine did not start; see $WINE_DIR/wine.log"
     return 1
   fi
+}
+
+# portal_start: the demo portal on a free loopback port, its usage reports as JSON lines in
+# WORK/reports.jsonl; VELMOOR_PORTAL points the programs started afterwards at it.
+portal_start() {
+  python3 "$WINE_ENV_ROOT/tools/demo-portal/portal.py" --port 0 --quiet --chat-store :memory: \
+    --log "$WORK/reports.jsonl" 2>"$WORK/portal.err" &
+  WINE_HELPER_PIDS+=($!)
+  wait_for 20 grep -q 'serving http' "$WORK/portal.err" || { echo "FAILED: the demo portal did not start"; return 1; }
+  VELMOOR_PORTAL=$(sed -n 's/.*serving \(http[^ ]*\).*/\1/p' "$WORK/portal.err" | head -n 1)
+  export VELMOOR_PORTAL
+}
+
+# report_received <event> <uid>: whether the portal logged a report of that event and user id with
+# a signature it accepted.
+report_received() {
+  python3 - "$WORK/reports.jsonl" "$1" "$2" <<'PY'
+import json, sys
+path, event, uid = sys.argv[1:]
+with open(path, encoding="utf-8") as log:
+    records = [json.loads(line) for line in log if line.strip()]
+sys.exit(0 if any(r.get("kind") == "report" and r.get("valid") and r.get("fields", {}).get("event") == event
+                  and r["fields"].get("uid") == uid for r in records) else 1)
+PY
 }
 
 # Whether the system tray's window is up.
