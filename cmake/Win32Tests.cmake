@@ -24,11 +24,14 @@ function(velmoor_win32_test name)
     PROPERTIES TIMEOUT 120)
 endfunction()
 
+# Linux-only: CHttpClientTest (a server in a forked process), MacAddressTest and UsageReportTest
+# (the machine's addresses from sysfs, a digest checked with python3).
 velmoor_win32_test(net DEPS velmoor_net velmoor_platform_fake SOURCES
-  CBufferTest.cpp)
+  CBufferTest.cpp
+  CProxyLookupTest.cpp
+  LoopbackNoProxy.cpp)
 
-# Linux-only: FontEngineTest (Pango's faces and layout). Left out until Windows' font engine is in
-# the tests' backend: OwnedWindowsTest (sizes tool tips by their text).
+# Linux-only: FontEngineTest (Pango's faces and layout).
 velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_platform_null velmoor_support SOURCES
   CloseKeysTest.cpp
   DelayedTaskTest.cpp
@@ -37,6 +40,7 @@ velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_
   MessageBoxButtonsTest.cpp
   NullPlatformTest.cpp
   OpenUrlTest.cpp
+  OwnedWindowsTest.cpp
   WindowFrameTest.cpp
   WindowMessagesTest.cpp
   WorkerThreadsTest.cpp)
@@ -91,18 +95,21 @@ target_sources(test_installwin PRIVATE
 target_compile_definitions(test_installwin PRIVATE UNISTS_PROGRAM="${VELMOOR_UNISTS_PATH}")
 add_dependencies(test_installwin unists)
 
-# Linux-only: CustomerServiceTest (loads stand-ins of the chat plug-in as shared objects). Left
-# out until Windows' font engine is in the tests' backend: GameWindowTest, VipmsgWndTest (text).
+# Linux-only: CustomerServiceTest (loads stand-ins of the chat plug-in as shared objects).
 velmoor_win32_test(game DEPS velmoor_game velmoor_platform_fake SOURCES
   GameGeometryTest.cpp
+  GameWindowTest.cpp
   PayAndClearingTest.cpp
   VipHeaderTest.cpp
-  VipUserInfoTest.cpp)
+  VipUserInfoTest.cpp
+  VipmsgWndTest.cpp)
 target_sources(test_game PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
 # Linux-only: LauncherPluginTest (unpacks ELF libraries), SettingsDialogTest (the login entry is a
-# desktop-entry file). Failing under Wine, to look into: AccessDialogTest, BossKeyDialogTest.
+# desktop-entry file).
 velmoor_win32_test(launcher DEPS velmoor_launcher velmoor_app velmoor_platform_fake SOURCES
+  AccessDialogTest.cpp
+  BossKeyDialogTest.cpp
   LaterStartTest.cpp
   LauncherClosePathTest.cpp
   LauncherHubTest.cpp
