@@ -24,12 +24,14 @@ function(velmoor_win32_test name)
     PROPERTIES TIMEOUT 120)
 endfunction()
 
-# Linux-only: CHttpClientTest (a server in a forked process), MacAddressTest and UsageReportTest
-# (the machine's addresses from sysfs, a digest checked with python3).
+# Linux-only: CHttpClientTest (a server in a forked process), UsageReportTest (a digest checked
+# with python3).
 velmoor_win32_test(net DEPS velmoor_net velmoor_platform_fake SOURCES
   CBufferTest.cpp
   CProxyLookupTest.cpp
-  LoopbackNoProxy.cpp)
+  LoopbackNoProxy.cpp
+  MacAddressTest.cpp
+  MachineAddresses.cpp)
 
 # Linux-only: FontEngineTest (Pango's faces and layout).
 velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_platform_null velmoor_support SOURCES
