@@ -165,6 +165,15 @@ if(program_files)
     COMMAND bash ${PROJECT_SOURCE_DIR}/tools/check-win32-imports.sh ${program_files})
 endif()
 
+# The chat plug-in's text helpers, from its SupportUtil.dll beside the test. Linux-only:
+# SupportChatTest (runs stand-in chat services in processes of their own).
+if(TARGET supportutil)
+  velmoor_win32_test(supportchat DEPS supportutil SOURCES
+    ChatTextTest.cpp)
+  target_include_directories(test_supportchat PRIVATE ${PROJECT_SOURCE_DIR}/plugin/supportchat)
+  target_compile_definitions(test_supportchat PRIVATE VELMOOR_SERVICE_SITE="${VELMOOR_SERVICE_SITE}")
+endif()
+
 # The chat plug-in's DLL loaded as the game window loads it.
 if(TARGET supportchat)
   velmoor_win32_test(programfiles DEPS velmoor_system_services SOURCES
