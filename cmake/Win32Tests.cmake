@@ -2,7 +2,8 @@
 #
 # The Linux build takes every test file of a folder (tests/CMakeLists.txt); here a file is named
 # once it builds and passes on Windows. A file left out says why in a comment above its folder's
-# list.
+# list. Folders of Linux's alone: gtk (the GTK backend), system (the Linux system services; Windows'
+# are systemwin's), package (ELF libraries, POSIX mode bits and links in the plug-in's package).
 
 # The tests' shared helpers and their backend, as on Linux.
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/common ${CMAKE_BINARY_DIR}/tests/common)
