@@ -2,7 +2,8 @@
 #
 # The Linux build takes every test file of a folder (tests/CMakeLists.txt); here a file is named
 # once it builds and passes on Windows. A file left out says why in a comment above its folder's
-# list.
+# list. Folders of Linux's alone: gtk (the GTK backend), system (the Linux system services; Windows'
+# are systemwin's), package (ELF libraries, POSIX mode bits and links in the plug-in's package).
 
 # The tests' shared helpers and their backend, as on Linux.
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/common ${CMAKE_BINARY_DIR}/tests/common)
@@ -25,11 +26,16 @@ function(velmoor_win32_test name)
     PROPERTIES TIMEOUT 120 ${T_PROPERTIES})
 endfunction()
 
+# Linux-only: CHttpClientTest (a server in a forked process), UsageReportTest (a digest checked
+# with python3).
 velmoor_win32_test(net DEPS velmoor_net velmoor_platform_fake SOURCES
-  CBufferTest.cpp)
+  CBufferTest.cpp
+  CProxyLookupTest.cpp
+  LoopbackNoProxy.cpp
+  MacAddressTest.cpp
+  MachineAddresses.cpp)
 
-# Linux-only: FontEngineTest (Pango's faces and layout). Left out until Windows' font engine is in
-# the tests' backend: OwnedWindowsTest (sizes tool tips by their text).
+# Linux-only: FontEngineTest (Pango's faces and layout).
 velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_platform_null velmoor_support SOURCES
   CloseKeysTest.cpp
   DelayedTaskTest.cpp
@@ -38,6 +44,7 @@ velmoor_win32_test(platform DEPS velmoor_platform velmoor_platform_fake velmoor_
   MessageBoxButtonsTest.cpp
   NullPlatformTest.cpp
   OpenUrlTest.cpp
+  OwnedWindowsTest.cpp
   WindowFrameTest.cpp
   WindowMessagesTest.cpp
   WorkerThreadsTest.cpp)
@@ -94,18 +101,21 @@ target_sources(test_installwin PRIVATE
 target_compile_definitions(test_installwin PRIVATE UNISTS_PROGRAM="${VELMOOR_UNISTS_PATH}")
 add_dependencies(test_installwin unists)
 
-# Linux-only: CustomerServiceTest (loads stand-ins of the chat plug-in as shared objects). Left
-# out until Windows' font engine is in the tests' backend: GameWindowTest, VipmsgWndTest (text).
+# Linux-only: CustomerServiceTest (loads stand-ins of the chat plug-in as shared objects).
 velmoor_win32_test(game DEPS velmoor_game velmoor_platform_fake SOURCES
   GameGeometryTest.cpp
+  GameWindowTest.cpp
   PayAndClearingTest.cpp
   VipHeaderTest.cpp
-  VipUserInfoTest.cpp)
+  VipUserInfoTest.cpp
+  VipmsgWndTest.cpp)
 target_sources(test_game PRIVATE $<TARGET_OBJECTS:velmoor_res_win32>)
 
 # Linux-only: LauncherPluginTest (unpacks ELF libraries), SettingsDialogTest (the login entry is a
-# desktop-entry file). Failing under Wine, to look into: AccessDialogTest, BossKeyDialogTest.
+# desktop-entry file).
 velmoor_win32_test(launcher DEPS velmoor_launcher velmoor_app velmoor_platform_fake SOURCES
+  AccessDialogTest.cpp
+  BossKeyDialogTest.cpp
   LaterStartTest.cpp
   LauncherClosePathTest.cpp
   LauncherHubTest.cpp
@@ -157,6 +167,15 @@ endforeach()
 if(program_files)
   add_test(NAME win32_program_files
     COMMAND bash ${PROJECT_SOURCE_DIR}/tools/check-win32-imports.sh ${program_files})
+endif()
+
+# The chat plug-in's text helpers, from its SupportUtil.dll beside the test. Linux-only:
+# SupportChatTest (runs stand-in chat services in processes of their own).
+if(TARGET supportutil)
+  velmoor_win32_test(supportchat DEPS supportutil SOURCES
+    ChatTextTest.cpp)
+  target_include_directories(test_supportchat PRIVATE ${PROJECT_SOURCE_DIR}/plugin/supportchat)
+  target_compile_definitions(test_supportchat PRIVATE VELMOOR_SERVICE_SITE="${VELMOOR_SERVICE_SITE}")
 endif()
 
 # The chat plug-in's DLL loaded as the game window loads it.

@@ -5,7 +5,7 @@
 #include "platform/CWnd.h"
 #include "platform/MessageBox.h"
 #ifdef _WIN32
-#include "platform/null/CNullFontEngine.h"
+#include "platform/win32/CWin32FontEngine.h"
 #else
 #include "platform/gtk/pango/CPangoFontEngine.h"
 #endif
@@ -17,8 +17,7 @@ namespace {
 std::unique_ptr<IFontEngine> SystemFontEngine()
 {
 #ifdef _WIN32
-    // No font engine of Windows' own here yet: text takes no room and draws nothing.
-    return std::make_unique<CNullFontEngine>();
+    return std::make_unique<CWin32FontEngine>();
 #else
     return std::make_unique<CPangoFontEngine>();
 #endif

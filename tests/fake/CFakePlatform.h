@@ -47,8 +47,8 @@ public:
     bool OpenWebAddress(const std::string& url) override;
     std::vector<MonitorInfo> Monitors() override { return m_monitors; }
     std::unique_ptr<CTrayIcon> CreateTrayIcon(const TrayIconParams& params) override;
-    // The system's font engine where the build has one (Pango on Linux): the tests check the
-    // text the program really draws.
+    // The system's font engine (Pango on Linux, GDI's on Windows): the tests check the text the
+    // program really draws.
     IFontEngine& Fonts() override { return *m_fonts; }
 
     // Clock and queue.

@@ -5,6 +5,7 @@
 #include "LauncherFixture.h"
 #include "app/AppMessages.h"
 #include "support/PortalAddress.h"
+#include "system/UserFolders.h"
 #include "ui/game/CVavedGame.h"
 #include "ui/launcher/CWebDlg.h"
 
@@ -27,7 +28,17 @@ protected:
     CWebDlg& Dialog() { return *launcher->AccessDialog; }
     std::string Home() const { return PortalAddress(PortalSite::Web, "/game/s/wdAccess/?name=tavu&uid=&suid="); }
     bool GameOpened() const { return launcher->GameWindow != nullptr && !launcher->IsWindowVisible(); }
-    std::filesystem::path Marker() const { return folder / "data" / "Rovevar" / "data.dat"; }
+    // The marker in the per-user data folder: below the fixture's XDG_DATA_HOME on Linux; Windows
+    // keeps it in its own application-data folder, whatever the environment says.
+    std::filesystem::path Marker() const
+    {
+#ifdef _WIN32
+        const std::string dataFolder = GetUserDataFolder();
+        return std::filesystem::path(std::u8string(dataFolder.begin(), dataFolder.end())) / "data.dat";
+#else
+        return folder / "data" / "Rovevar" / "data.dat";
+#endif
+    }
 
     CFakeWebView* view = nullptr;
 };
@@ -177,6 +188,7 @@ TEST_F(AccessDialog, ScriptQueriesAnswerAndUnknownNamesFail)
 
 TEST_F(AccessDialog, RegistrationIsRecordedOnceForOneOrTwo)
 {
+    std::filesystem::remove(Marker());  // on Windows the folder outlives the test
     ASSERT_TRUE(view->ScriptCall("WD_JAPI", {"AccountRegisterSuccess", "3"}));
     EXPECT_FALSE(std::filesystem::exists(Marker()));
     EXPECT_EQ(launcher->RegistrationRecorded, 0);

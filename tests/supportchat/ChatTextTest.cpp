@@ -6,6 +6,14 @@
 namespace velmoor::chat {
 namespace {
 
+// A four-byte GB18030 form, as the system decodes it: Linux's converter knows GB18030; Windows'
+// code page 936 is GBK, which has no such forms, so each is replaced as one character.
+#ifdef _WIN32
+const std::string kFourByteForm = "\uFFFD";
+#else
+const std::string kFourByteForm = "\u0080";
+#endif
+
 TEST(ChatText, NarrowStringsBecomeUtf8)
 {
     const struct {
@@ -21,9 +29,9 @@ TEST(ChatText, NarrowStringsBecomeUtf8)
         {"bytes of neither", "a\x80" "b\xFF", "a\uFFFD" "b\uFFFD"},
         {"lead without a trail", "\xD7 x", "\uFFFD x"},
         {"four-byte form cut short", "\x81\x30\x81", "\uFFFD"},
-        {"four-byte form", "\x81\x30\x81\x30", "\u0080"},
+        {"four-byte form", "\x81\x30\x81\x30", kFourByteForm},
         {"four-byte form beyond Unicode", "\x84\x31\xA5\x30x", "\uFFFDx"},
-        {"forms after a bad byte still decode", "\xD7 \xD7\xC9\x81\x30\x81\x30", "\uFFFD \u54A8\u0080"},
+        {"forms after a bad byte still decode", "\xD7 \xD7\xC9\x81\x30\x81\x30", "\uFFFD \u54A8" + kFourByteForm},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NarrowToUtf8(c.in), c.out) << c.what;
