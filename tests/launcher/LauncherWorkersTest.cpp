@@ -10,16 +10,12 @@
 namespace velmoor::test {
 namespace {
 
-// Set when the thread that touched it has ended (its thread-local objects are destroyed last).
-struct ThreadEndMarker {
-    std::atomic<bool>* ended = nullptr;
-    ~ThreadEndMarker()
-    {
-        if (ended != nullptr)
-            *ended = true;
-    }
+// Set as the cleaner's work ends, the last its worker does for it. (A thread-local marker would
+// show the thread's very end, but MinGW's runtime may destroy thread-locals after a join returns.)
+struct CleanerEndMarker {
+    std::atomic<bool>& ended;
+    ~CleanerEndMarker() { ended = true; }
 };
-thread_local ThreadEndMarker t_threadEnd;
 
 // The program's run on the headless backend: the launcher as main window, the user choosing
 // "清除缓存" and then "退出" from the tray. The exit happens while the clearing still runs:
@@ -72,7 +68,7 @@ TEST_F(LauncherWorkers, TheExitWaitsForARunningCacheClearing)
     std::atomic<bool> cleanerRan{false};
     std::atomic<bool> workerEnded{false};
     SetBrowserCacheCleaner([&, exited = exiting.get_future().share()] {
-        t_threadEnd.ended = &workerEnded;
+        const CleanerEndMarker marker{workerEnded};
         cleanerRan = true;
         exited.wait();
     });
@@ -80,6 +76,7 @@ TEST_F(LauncherWorkers, TheExitWaitsForARunningCacheClearing)
     EXPECT_EQ(app.Run({"velmoor", "ns"}), 0);
     EXPECT_TRUE(cleanerRan);
     EXPECT_TRUE(workerEnded) << "the clearing worker outlived the program's run";
+    EXPECT_EQ(Platform().Workers().Running(), 0u) << "a worker still counts as running after the run";
     EXPECT_TRUE(platform->ShownBoxes().empty()) << "no result box once the program has ended";
     EXPECT_EQ(g_pMainWnd, nullptr);
 }
