@@ -1,6 +1,7 @@
 #include "system/win32/CSingleInstance.h"
 
 #include "system/HandOverMessage.h"
+#include "system/win32/ProcessList.h"
 #include "system/win32/WideText.h"
 
 #include <cstdint>
@@ -24,21 +25,13 @@ constexpr DWORD kPipeBuffer = static_cast<DWORD>(kMaxHandOverBytes + 1);
 // The user this process runs as, as a SID string; "" when it cannot be read.
 std::string CurrentUserSid()
 {
-    HANDLE rawToken = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &rawToken))
-        return {};
-    const CWinHandle token(rawToken);
-    DWORD size = 0;
-    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
-        return {};
+    std::vector<unsigned char> sid = ProcessUser(::GetCurrentProcess());
     wchar_t* text = nullptr;
-    if (!::ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, &text))
+    if (sid.empty() || !::ConvertSidToStringSidW(static_cast<PSID>(sid.data()), &text))
         return {};
-    const std::string sid = Utf8Text(text);
+    const std::string key = Utf8Text(text);
     ::LocalFree(text);
-    return sid;
+    return key;
 }
 
 // The folder as Windows compares names: separators and letter case do not make another folder.

@@ -13,24 +13,6 @@ namespace velmoor {
 
 namespace {
 
-// The user a process runs as: a copy of its token's user SID; empty when it cannot be read.
-std::vector<unsigned char> ProcessUser(HANDLE process)
-{
-    HANDLE rawToken = nullptr;
-    if (!::OpenProcessToken(process, TOKEN_QUERY, &rawToken))
-        return {};
-    const CWinHandle token(rawToken);
-    DWORD size = 0;
-    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
-        return {};
-    const PSID sid = reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid;
-    const DWORD length = ::GetLengthSid(sid);
-    const auto* bytes = static_cast<const unsigned char*>(sid);
-    return std::vector<unsigned char>(bytes, bytes + length);
-}
-
 std::vector<unsigned char> UserOf(DWORD processId)
 {
     const CWinHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
