@@ -9,7 +9,7 @@
 
 #include "platform/win32/TextLines.h"
 #include "support/TextCoding.h"
-#include "platform/win32/web/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace velmoor {
 

@@ -8,7 +8,7 @@
 #include "platform/win32/CWin32TrayIcon.h"
 #include "platform/win32/CWin32Window.h"
 #include "platform/win32/MessageBoxStyle.h"
-#include "platform/win32/web/WideText.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/WindowClass.h"
 #include "platform/win32/web/BrowserControl.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/win32/PngIcon.h"
-#include "platform/win32/web/WideText.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/WindowClass.h"
 
 namespace velmoor {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/CWin32FontEngine.h"
-#include "platform/win32/web/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace velmoor {
 namespace {

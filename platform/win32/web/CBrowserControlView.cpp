@@ -8,7 +8,7 @@
 #include "platform/win32/web/CScopedVariant.h"
 #include "platform/win32/web/NavigateErrorStatus.h"
 #include "platform/win32/web/VariantScript.h"
-#include "platform/win32/web/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace velmoor {
 

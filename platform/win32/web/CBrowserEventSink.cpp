@@ -7,7 +7,7 @@
 #include <exdispid.h>
 
 #include "platform/win32/web/CComRef.h"
-#include "platform/win32/web/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace velmoor {
 

@@ -7,7 +7,7 @@
 #include "platform/win32/web/CComRef.h"
 #include "platform/win32/web/CExternalMember.h"
 #include "platform/win32/web/VariantScript.h"
-#include "platform/win32/web/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace velmoor {
 

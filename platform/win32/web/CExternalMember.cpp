@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/win32/web/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace velmoor {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/win32/web/CScopedVariant.h"
-#include "platform/win32/web/WideText.h"
+#include "platform/win32/WideText.h"
 #include "support/TextCoding.h"
 
 namespace velmoor {

@@ -7,7 +7,8 @@
 namespace velmoor {
 
 // Windows' UTF-16 text (wchar_t is 16 bits there) and the program's, under support/TextCoding's
-// one rule for bad input.
+// one rule for bad input: for the window backend and its web engine. (The system services keep
+// their own, system/win32/WideText, since they link none of the program's libraries.)
 
 inline std::wstring WideFromUtf8(std::string_view text)
 {
