@@ -10,11 +10,14 @@
 # the user's own (it would link the prefix's Documents to the real home and add menu entries).
 # The Wine server and the prefix's start-up run detached from the caller before the program: a
 # server started by the first program would inherit ctest's output pipes and keep ctest waiting.
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails ends the run before Wine does: say which, or the test shows no output at all.
+trap 'echo "wine-run: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 
-dir="$1"
+# Wine takes only an absolute prefix.
+mkdir -p "$1/home"
+dir="$(cd "$1" && pwd)"
 shift
-mkdir -p "$dir/home"
 export WINEPREFIX="$dir/prefix"
 export HOME="$dir/home"
 export WINEARCH=win64
