@@ -55,7 +55,17 @@ protected:
         return CIniFile::GetString(SettingsPath(), "tavu", key, "<absent>", 260);
     }
 
+    // The launcher as after its start: the rest of the start, which waits for the access page,
+    // has run as when the page loads (OpenLoading leaves it waiting).
     CMainWnd& Open(int startMode = CMainWnd::kStartNormal)
+    {
+        OpenLoading(startMode);
+        launcher->CompleteStartLater();
+        platform->PumpMessages();
+        return *launcher;
+    }
+
+    CMainWnd& OpenLoading(int startMode = CMainWnd::kStartNormal)
     {
         launcher = new CMainWnd(startMode, ModuleFolder());  // deletes itself when closed
         if (startMode != CMainWnd::kStartHidden)

@@ -1,6 +1,10 @@
+#include <filesystem>
+
 #include "LauncherFixture.h"
 
 #include "app/AppMessages.h"
+#include "support/WritePluginPackage.h"
+#include "system/SharedLibrary.h"
 #include "ui/game/CVavedGame.h"
 #include "ui/launcher/CWebDlg.h"
 #include "ui/launcher/LauncherIds.h"
@@ -59,6 +63,64 @@ TEST_F(LauncherTray, TheIconCarriesTheProgramsIconTipAndMenu)
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(p.menu[i].command, expected[i].first) << i;
         EXPECT_EQ(p.menu[i].text, expected[i].second) << i;
+    }
+}
+
+// The tray icon and the plug-in wait for the access page, which they would slow down, or for
+// kCompleteStartWaitMs when it does not load; a hidden start has no page to wait for, and a game
+// opened from a page still loading needs the plug-in for its chat at once.
+TEST_F(LauncherTray, TheIconWaitsForTheAccessPageOrTheWaitsEnd)
+{
+    enum class Then { PageLoads, WaitEnds, WaitEndsThenPageLoads, GameOpens, Nothing };
+    struct Case {
+        const char* what;
+        int startMode;
+        Then then;
+        bool iconAtOnce;
+    };
+    const Case cases[] = {
+        {"the page loads", CMainWnd::kStartNormal, Then::PageLoads, false},
+        {"the page never loads", CMainWnd::kStartNormal, Then::WaitEnds, false},
+        {"the page loads after the wait", CMainWnd::kStartNormal, Then::WaitEndsThenPageLoads, false},
+        {"a game opened before the page loaded", CMainWnd::kStartNormal, Then::GameOpens, false},
+        {"a hidden start", CMainWnd::kStartHidden, Then::Nothing, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform = &CFakePlatform::InstallNew();
+        OpenLoading(c.startMode);
+        EXPECT_EQ(platform->TrayIcons().size(), c.iconAtOnce ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(folder / SharedLibraryFileName(kPluginMainLibrary)), c.iconAtOnce);
+        const auto pageLoads = [&] {
+            CFakeWebView* view = platform->WebView(CWebDlg::kBrowserId);
+            ASSERT_NE(view, nullptr);
+            view->FireLoad(view->CurrentUrl());
+            platform->PumpMessages();
+        };
+        switch (c.then) {
+        case Then::PageLoads: pageLoads(); break;
+        case Then::WaitEnds:
+            platform->AdvanceClock(kCompleteStartWaitMs - 1);
+            EXPECT_TRUE(platform->TrayIcons().empty());
+            platform->AdvanceClock(1);
+            break;
+        case Then::WaitEndsThenPageLoads:
+            platform->AdvanceClock(kCompleteStartWaitMs);
+            pageLoads();
+            break;
+        case Then::GameOpens:
+            OpenGame();
+            EXPECT_EQ(platform->TrayIcons().size(), 1u);
+            EXPECT_TRUE(std::filesystem::exists(folder / SharedLibraryFileName(kPluginMainLibrary)));
+            break;
+        case Then::Nothing: break;
+        }
+        platform->AdvanceClock(kCompleteStartWaitMs);
+        EXPECT_EQ(platform->TrayIcons().size(), 1u) << "one icon, added once";
+        EXPECT_TRUE(std::filesystem::exists(folder / SharedLibraryFileName(kPluginMainLibrary)));
+        delete launcher;
+        launcher = nullptr;
+        std::filesystem::remove(folder / SharedLibraryFileName(kPluginMainLibrary));  // unpacked again next
     }
 }
 

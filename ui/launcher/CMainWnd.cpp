@@ -324,20 +324,36 @@ void CMainWnd::CreateAccessDialogSoon()
 
 void CMainWnd::CompleteStartSoon()
 {
-    // What the first frame does not need waits until the window is up and the page is on its
-    // way; the launcher may be gone by then.
+    // Unpacking the plug-in and adding the tray icon would take the processor from the web
+    // engine's processes while they start: with the page on its way, they wait for it.
+    if (AccessDialogCreated)
+        SetTimer(IDT_COMPLETE_START, kCompleteStartWaitMs);
+    else
+        CompleteStartLater();
+}
+
+void CMainWnd::CompleteStartLater()
+{
+    // The launcher may be gone by then.
     const HWND self = GetSafeHwnd();
     Platform().PostTask([self] {
-        auto* launcher = dynamic_cast<CMainWnd*>(CWnd::FromHandle(self));
-        if (launcher == nullptr)
-            return;
-        EnableDebugPrivilege();
-        launcher->SaveFirstStart();
-        launcher->UnpackPlugin();
-        TraceStartup("plugin-unpacked");
-        launcher->AddTrayIcon();
-        TraceStartup("tray");
+        if (auto* launcher = dynamic_cast<CMainWnd*>(CWnd::FromHandle(self)))
+            launcher->CompleteStart();
     });
+}
+
+void CMainWnd::CompleteStart()
+{
+    KillTimer(IDT_COMPLETE_START);
+    if (m_startCompleted)
+        return;
+    m_startCompleted = true;
+    EnableDebugPrivilege();
+    SaveFirstStart();
+    UnpackPlugin();
+    TraceStartup("plugin-unpacked");
+    AddTrayIcon();
+    TraceStartup("tray");
 }
 
 void CMainWnd::PlaceAccessDialog()
@@ -431,6 +447,9 @@ LRESULT CMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CMainWnd::OnGameOpen()
 {
+    // The game window's chat needs the unpacked plug-in; a page may open the game before it
+    // has loaded itself.
+    CompleteStart();
     if (!GameWindow) {
         auto game = std::make_unique<CVavedGame>();
         const GameSharedState shared{&GameUrl, &ServerName, &PayUrl, &HotKeyName, &MaximisedGame, GetSafeHwnd(),
@@ -494,7 +513,9 @@ void CMainWnd::RestoreFromTray()
 
 void CMainWnd::OnTimer(UINT id)
 {
-    if (id == IDT_START_REPORT)
+    if (id == IDT_COMPLETE_START)
+        CompleteStart();
+    else if (id == IDT_START_REPORT)
         OnStartReportTimer();
     else if (id == IDT_DATE_STAMP)
         OnDateStampTimer();

@@ -81,6 +81,10 @@ public:
     cairo_surface_t* SkinSurface() const { return m_surface; }
     int RedrawCount() const { return m_redraws; }
 
+    // The rest of the start (the first start's record, the plug-in, the tray icon), once, from
+    // the message loop: the access page has loaded, or needs no waiting for.
+    void CompleteStartLater();
+
 protected:
     // Escape does nothing here; Alt+F4 and the close button ask whether to leave the program.
     CloseKeys CloseKeyRules() const override { return {KeyRule::Swallow, KeyRule::Close}; }
@@ -98,9 +102,10 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    // The rest of the start (plug-in, tray icon, boss key), from the message loop after the
-    // access dialog's creation.
+    // Schedules the rest of the start: after the access page has loaded (kCompleteStartWaitMs
+    // at most) when one is loading, else at once.
     void CompleteStartSoon();
+    void CompleteStart();
     // Where the tray, the plug-in unpacking and the settings dialog plug in.
     void AddTrayIcon();
     void DeleteTrayIcon();
@@ -133,6 +138,7 @@ private:
     Cursor m_cursor = Cursor::Arrow;
     std::string m_programFolder;
     bool m_destroying = false;
+    bool m_startCompleted = false;
     bool m_firstStartUnsaved = false;
     std::unique_ptr<CTrayIcon> m_trayIcon;
 };

@@ -152,6 +152,7 @@ void CWebDlg::OnDocumentComplete(const std::string&, bool hasDocument)
         return;
     TraceStartup("page-loaded");
     g_pMainWnd->PageLoadPending = 0;
+    g_pMainWnd->CompleteStartLater();
     // Over a hidden launcher the page would float alone; the launcher shows it when it shows.
     if (g_pMainWnd->IsWindowVisible()) {
         ShowWindow(SW_SHOW);

@@ -6,7 +6,10 @@ namespace velmoor {
 constexpr int HOTKEY_ID_BOSS = 1224;
 constexpr UINT IDT_DATE_STAMP = 1103;
 constexpr UINT IDT_START_REPORT = 1105;
+constexpr UINT IDT_COMPLETE_START = 1106;
 constexpr UINT kStartReportDelayMs = 10000;
+// How long the rest of the start waits at most for the launcher's page to load.
+constexpr UINT kCompleteStartWaitMs = 3000;
 constexpr UINT kDateStampDelayMs = 300000;
 constexpr UINT kDateStampRetryMs = 120000;
 
