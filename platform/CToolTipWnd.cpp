@@ -1,6 +1,6 @@
 #include "platform/CToolTipWnd.h"
 
-#include <memory>
+#include "support/CairoHolders.h"
 
 namespace velmoor {
 
@@ -19,18 +19,13 @@ const FontRequest& ToolTipFont()
     return font;
 }
 
-struct CairoDeleter {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-
 }  // namespace
 
 SIZE CToolTipWnd::MeasureText() const
 {
     // Measuring needs a context but draws nothing: the smallest surface does.
-    const std::unique_ptr<cairo_surface_t, CairoDeleter> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
-    const std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
+    const SurfaceHolder surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    const ContextHolder cr(cairo_create(surface.get()));
     return Platform().Fonts().MeasureText(cr.get(), m_text, ToolTipFont(), IFontEngine::kNoWrap);
 }
 

@@ -9,12 +9,8 @@
 set -u
 program=$1
 artifacts=${2:-}
-readonly SKIPPED=77
-if [ ! -f "$program" ]; then
-  echo "SKIPPED: $program is not built yet (the Windows program comes with its backend)"
-  exit $SKIPPED
-fi
 source "$(dirname "$0")/wine-desktop-env.sh"
+wine_skip_unless_built "$program"
 trap wine_desktop_cleanup EXIT
 
 # A fresh prefix boots in about 15 s; an installer run ends after its reports.

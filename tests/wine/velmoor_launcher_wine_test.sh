@@ -9,12 +9,8 @@ set -u
 program=$1
 helper_window=$2
 artifacts=${3:-}
-readonly SKIPPED=77
-if [ ! -f "$program" ]; then
-  echo "SKIPPED: $program is not built yet (the Windows program comes with its backend)"
-  exit $SKIPPED
-fi
 source "$(dirname "$0")/wine-desktop-env.sh"
+wine_skip_unless_built "$program"
 trap wine_desktop_cleanup EXIT
 
 readonly TITLE=OrvelVelmoor LAUNCHER_W=1200 LAUNCHER_H=815

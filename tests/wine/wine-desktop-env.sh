@@ -4,6 +4,7 @@
 # desktop tests' tests/desktop/xvfb-env.sh and work on Wine's X windows as they are.
 #
 #   source tests/wine/wine-desktop-env.sh
+#   wine_skip_unless_built <program.exe>         # exits 77 (skipped) while it is not built
 #   trap wine_desktop_cleanup EXIT
 #   wine_desktop_start [--compositor] [--tray] [--fresh-prefix] || exit 1
 #   wine_start <program.exe> [arguments...]      # sets APP_PID
@@ -17,6 +18,15 @@
 WINE_ENV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../desktop/xvfb-env.sh
 source "$WINE_ENV_ROOT/tests/desktop/xvfb-env.sh"
+
+# wine_skip_unless_built <program.exe>: ends the test as skipped (77) while the build has no
+# such program yet.
+wine_skip_unless_built() {
+  if [ ! -f "$1" ]; then
+    echo "SKIPPED: $1 is not built yet (the Windows program comes with its backend)"
+    exit 77
+  fi
+}
 
 # wine_desktop_start [--compositor] [--tray] [--fresh-prefix]: DISPLAY on a fresh Xvfb, optionally
 # a compositing manager (partial alpha of layered windows is blended only with one) and an X11
