@@ -118,7 +118,7 @@ FOUND=
 find_sized() {  # w h
   local id
   FOUND=
-  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+  for id in $(window_search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
     geometry "$id" && near "$GW" "$1" && near "$GH" "$2" && [ "$GX" -ge 0 ] && FOUND=$id && return 0
   done
   return 1

@@ -71,7 +71,7 @@ FOUND=
 find_sized() {  # w h: the program's viewable window of that size
   local id
   FOUND=
-  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+  for id in $(window_search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
     geometry "$id" || continue
     [ "$GW" -eq "$1" ] && [ "$GH" -eq "$2" ] && [ "$GX" -lt $SCREEN_W ] && FOUND=$id && return 0
   done

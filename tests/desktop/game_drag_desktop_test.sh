@@ -58,7 +58,7 @@ start_app() {
 # ---- windows ----
 
 # The program's mapped windows named OrvelVelmoor: the launcher, and the game window once open.
-own_windows() { xdotool search --onlyvisible --pid "$APP_PID" --name '^OrvelVelmoor$' 2>/dev/null; }
+own_windows() { window_search --onlyvisible --pid "$APP_PID" --name '^OrvelVelmoor$' 2>/dev/null; }
 LAUNCHER=
 GAME=
 find_launcher() { LAUNCHER=$(own_windows | head -n 1); [ -n "$LAUNCHER" ]; }
@@ -135,7 +135,7 @@ BOX=
 box_mapped() {
   local id
   BOX=
-  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+  for id in $(window_search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
     [ "$id" != "$GAME" ] && [ "$id" != "$LAUNCHER" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = 退出提示 ] &&
       geometry "$id" && [ $((GX + GW)) -gt 0 ] && [ $((GY + GH)) -gt 0 ] && [ "$GX" -lt $SCREEN_W ] &&
       [ "$GY" -lt $SCREEN_H ] && BOX=$id && return 0

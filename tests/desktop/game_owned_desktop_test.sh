@@ -67,7 +67,7 @@ touch "$open_flag"
 ( cd "$app" && exec ./velmoor ns ) >>"$WORK/app.log" 2>&1 &
 APP_PID=$!
 LAUNCHER=
-find_launcher() { LAUNCHER=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^OrvelVelmoor$' 2>/dev/null | head -n 1); [ -n "$LAUNCHER" ]; }
+find_launcher() { LAUNCHER=$(window_search --onlyvisible --pid "$APP_PID" --name '^OrvelVelmoor$' 2>/dev/null | head -n 1); [ -n "$LAUNCHER" ]; }
 check "the launcher maps" wait_for 60 find_launcher || { echo "program log:"; tail -n 30 "$WORK/app.log"; exit 1; }
 find_game() { find_sized $SCREEN_W $SCREEN_H && GAME=$FOUND; }
 check "the access page opens the game window maximised" wait_for 60 find_game || exit 1
@@ -129,7 +129,7 @@ check "and the notice window" wait_for 30 at_least_viewable_at "$NOTICE" $((nx +
 # The exit prompt over the game goes and comes with it too.
 geometry "$GAME"
 xdotool mousemove $((GX + GW - 20)) $((GY + 19)) sleep 0.3 click 1
-find_box() { BOX=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^退出提示$' 2>/dev/null | head -n 1); [ -n "$BOX" ]; }
+find_box() { BOX=$(window_search --onlyvisible --pid "$APP_PID" --name '^退出提示$' 2>/dev/null | head -n 1); [ -n "$BOX" ]; }
 check "the close button asks first" wait_for 30 find_box || exit 1
 xdotool key F10
 check "F10 takes the prompt off the screen with the game" wait_for 30 nothing_on_screen

@@ -38,7 +38,7 @@ check "height 815" grep -q 'Height: 815' <<<"$info"
 check "centred" grep -q 'Absolute upper-left X:  360' <<<"$info"
 check "centred vertically" grep -q 'Absolute upper-left Y:  132' <<<"$info"
 check "32-bit visual" grep -q 'Depth: 32' <<<"$info"
-check "undecorated top-level named OrvelVelmoor" test "$(xdotool search --name '^OrvelVelmoor$' | wc -l)" -eq 1
+check "undecorated top-level named OrvelVelmoor" test "$(window_search --name '^OrvelVelmoor$' | wc -l)" -eq 1
 sleep 0.5
 import -window root -crop 132x38+1047+279 "$WORK/forum-normal.png"
 xdotool mousemove 1113 298

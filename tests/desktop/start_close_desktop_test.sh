@@ -61,7 +61,7 @@ start_portal() {  # sets PORTAL_ORIGIN
 }
 
 launcher_id() { window_id OrvelVelmoor; }
-own_launcher_mapped() { [ -n "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^OrvelVelmoor$' 2>/dev/null)" ]; }
+own_launcher_mapped() { [ -n "$(window_search --onlyvisible --pid "$APP_PID" --name '^OrvelVelmoor$' 2>/dev/null)" ]; }
 box_id() { window_id 退出提示; }
 box_mapped() { is_mapped 退出提示; }
 box_gone() { ! box_mapped; }
@@ -159,7 +159,7 @@ unmapped_windows() { screen_changes "$1" | awk '$1 == "unmap" {print $2}'; }
 dialog_shown() {
   local lid=$(($(launcher_id)))
   local id
-  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+  for id in $(window_search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
     [ "$id" -ne "$lid" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 546' && return 0
   done
   return 1
@@ -290,7 +290,7 @@ PY
 # Every launcher window on the screen.
 # A search can miss a window while others come and go (a starting program makes and drops
 # windows), so a count is asked for a while before it counts as wrong.
-visible_launchers() { xdotool search --onlyvisible --name '^OrvelVelmoor$' 2>/dev/null | wc -l; }
+visible_launchers() { window_search --onlyvisible --name '^OrvelVelmoor$' 2>/dev/null | wc -l; }
 one_launcher_shown() { [ "$(visible_launchers)" -eq 1 ]; }
 active_pid() { xdotool getwindowpid "$(xdotool getactivewindow 2>/dev/null)" 2>/dev/null; }
 # The installed program's processes.

@@ -91,19 +91,19 @@ start_trayer() {
     >>"$WORK/trayer.log" 2>&1 &
   TRAYER_PID=$!
 }
-tray_manager() { xdotool search --class trayer >/dev/null; }
+tray_manager() { window_search --class trayer >/dev/null; }
 # The tray is a separate program: if it dies at its start, one more try, and its own words on failure.
 start_trayer
 if ! wait_for 30 tray_manager && ! kill -0 "$TRAYER_PID" 2>/dev/null; then
   echo "trayer ended early; once more" >&2
   start_trayer
 fi
-icon_window() { xdotool search --classname velmoor 2>/dev/null | while read -r w; do
+icon_window() { window_search --classname velmoor 2>/dev/null | while read -r w; do
   xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$w"; done | head -n 1; }
 embedded() { [ -n "$(icon_window)" ]; }
 menu_shown() {  # a pop-up menu window of the program is mapped
   local w
-  for w in $(xdotool search --onlyvisible --classname velmoor 2>/dev/null); do
+  for w in $(window_search --onlyvisible --classname velmoor 2>/dev/null); do
     xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && return 0
   done
   return 1

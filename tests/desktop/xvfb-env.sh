@@ -46,12 +46,25 @@ wait_for() {
   return 1
 }
 
+# xdotool search, tried again when a window went while xdotool walked the window tree: it then
+# dies on an X error (BadWindow) and lists nothing, and the program's windows come and go during
+# a test. Lists the ids; false when there are none, as xdotool.
+window_search() {
+  local errors ids
+  errors=$(mktemp)
+  for _ in 1 2 3 4 5; do
+    ids=$(xdotool search "$@" 2>"$errors")
+    grep -q "X Error" "$errors" || break
+  done
+  rm -f "$errors"
+  [ -n "$ids" ] && printf '%s\n' "$ids"
+}
 # A window's id by its exact name: a mapped one first, since toolkits keep unmapped helper windows
 # that may carry the same name.
 window_id() {
   local id
-  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+  id=$(window_search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+  [ -n "$id" ] || id=$(window_search --name "^$1\$" 2>/dev/null | head -n 1)
   echo "$id"
 }
 is_mapped() {
@@ -84,7 +97,7 @@ not_viewable() { ! viewable "$1"; }
 # wholly off it), one "id x y w h" a line.
 on_screen() {
   local id
-  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+  for id in $(window_search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
     geometry "$id" || continue
     [ $((GX + GW)) -gt 0 ] && [ $((GY + GH)) -gt 0 ] && [ "$GX" -lt $DESKTOP_W ] && [ "$GY" -lt $DESKTOP_H ] &&
       echo "$id $GX $GY $GW $GH"

@@ -31,7 +31,7 @@ printf '[tavu]\r\nfilename=abc_def.exe\r\ninner=1\r\n' >"$app/static.ini"
 # its group leader); one "id x y" a line, x and y where it stands on the screen.
 tray_icons() {
   local w
-  for w in $(xdotool search --class trayer); do xwininfo -children -id "$w" 2>/dev/null; done |
+  for w in $(window_search --class trayer); do xwininfo -children -id "$w" 2>/dev/null; done |
     sed -n 's/^ *\(0x[0-9a-f]*\) .* [0-9]*x[0-9]*+-*[0-9]*+-*[0-9]*  *+\(-*[0-9]*\)+\(-*[0-9]*\)$/\1 \2 \3/p'
 }
 icons_before=$(tray_icons | wc -l)
@@ -40,7 +40,7 @@ icon_docked() { [ "$(tray_icons | wc -l)" -gt "$icons_before" ]; }
 # the access page (Wine maps its menus as override-redirect windows of their own).
 menu_window() {
   local id
-  for id in $(xdotool search --onlyvisible --class velmoor.exe 2>/dev/null); do
+  for id in $(window_search --onlyvisible --class velmoor.exe 2>/dev/null); do
     [ "$id" = "$launcher" ] && continue
     xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
     geometry "$id" && [ "$GW" -lt 400 ] && [ "$GH" -lt 400 ] && { echo "$id"; return 0; }

@@ -93,7 +93,7 @@ PY
 }
 
 # Whether the system tray's window is up.
-tray_present() { [ -n "$(xdotool search --class trayer 2>/dev/null | head -n 1)" ]; }
+tray_present() { [ -n "$(window_search --class trayer 2>/dev/null | head -n 1)" ]; }
 
 # wine_start <program.exe> [arguments...]: the program under Wine in the background; APP_PID is
 # Wine's process for it (its exit status is the program's), its output goes to WORK/app.log.
@@ -106,7 +106,7 @@ wine_start() {
 # class, that WM_CLASS, which Wine sets to the program's file name), "" when there is none.
 wine_window() {
   local id
-  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+  for id in $(window_search --onlyvisible --name "^$1\$" 2>/dev/null); do
     if [ -z "${2:-}" ] || xprop -id "$id" WM_CLASS 2>/dev/null | grep -qiF "\"$2\""; then
       echo "$id"
       return 0
