@@ -2,6 +2,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -76,12 +77,27 @@ void Screenshot(const std::string& name);
 
 std::string WaitForWindow(const std::string& name)
 {
-    std::string id;
-    if (!RunCommand({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + name + "$"}, &id)) {
-        Screenshot("missing-window");  // what the screen showed instead
-        return {};
+    // A search ends on an X error when a window goes while xdotool walks the tree, so it is
+    // asked again until the time is up rather than once with --sync.
+    constexpr int kWaitSeconds = 30;
+    const gint64 deadline = g_get_monotonic_time() + gint64{kWaitSeconds} * G_USEC_PER_SEC;
+    do {
+        std::string id;
+        if (RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, &id, true) && !id.empty())
+            return id.substr(0, id.find('\n'));
+        g_usleep(G_USEC_PER_SEC / 5);
+    } while (g_get_monotonic_time() < deadline);
+    std::fprintf(stderr, "no window named %s; the named windows were:\n", name.c_str());
+    std::string tree;
+    RunCommand({"xwininfo", "-root", "-tree"}, &tree, true);
+    for (std::size_t at = 0, end; at < tree.size(); at = end + 1) {
+        end = std::min(tree.find('\n', at), tree.size());
+        const std::string line = tree.substr(at, end - at);
+        if (line.find("\"") != std::string::npos && line.find("(has no name)") == std::string::npos)
+            std::fprintf(stderr, "  %s\n", line.c_str());
     }
-    return id.substr(0, id.find('\n'));
+    Screenshot("missing-window");  // what the screen showed instead
+    return {};
 }
 
 // The same without waiting: "" when no such window is mapped now.
