@@ -54,6 +54,17 @@ server_runs() {
 # Neither it nor the prefix's services may keep the lock's descriptor: the next program would wait
 # for them.
 detached() { setsid -w "$@" </dev/null >>"$dir/wine.log" 2>&1 9>&-; }
+# A new prefix may still be updating itself when wineboot returns (the next program then updates
+# it again), and a program started meanwhile can fail: such a step is tried again.
+settled() {
+  local attempt
+  for attempt in 1 2 3; do
+    detached "$@" && return 0
+    echo "wine-run: \"$*\" failed (attempt $attempt)" >>"$dir/wine.log"
+    sleep 1
+  done
+  return 1
+}
 (
   flock 9
   mkdir -p "$WINEPREFIX"
@@ -70,19 +81,19 @@ detached() { setsid -w "$@" </dev/null >>"$dir/wine.log" 2>&1 9>&-; }
   # The prefix's services start with the first program of a new server and would inherit its
   # output: wineboot starts them here instead (and makes the prefix the first time).
   if [ ! -e "$WINEPREFIX/.velmoor-booted" ]; then
-    detached "$wine" wineboot -u
+    settled "$wine" wineboot -u
     touch "$WINEPREFIX/.velmoor-booted"
   elif [ "$started" = 1 ]; then
-    detached "$wine" wineboot
+    settled "$wine" wineboot
   fi
   # The tests' displays have no window manager: a window Wine leaves to one waits for it at every
   # hiding (seconds each), so Wine places the windows itself. The system's own text (message
   # boxes, menus) takes a Chinese face, as on the program's Chinese Windows: Wine's dialog face
   # is missing here and its stand-in has no Chinese.
   if [ ! -e "$WINEPREFIX/.velmoor-display" ]; then
-    detached "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+    settled "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
     for face in Tahoma 'MS Shell Dlg'; do
-      detached "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d 'WenQuanYi Zen Hei' /f
+      settled "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d 'WenQuanYi Zen Hei' /f
     done
     touch "$WINEPREFIX/.velmoor-display"
   fi
