@@ -334,6 +334,8 @@ void CMainWnd::CompleteStartSoon()
 
 void CMainWnd::CompleteStartLater()
 {
+    if (m_startCompleted)
+        return;  // every later page load comes here too
     // The launcher may be gone by then.
     const HWND self = GetSafeHwnd();
     Platform().PostTask([self] {
@@ -344,10 +346,10 @@ void CMainWnd::CompleteStartLater()
 
 void CMainWnd::CompleteStart()
 {
-    KillTimer(IDT_COMPLETE_START);
     if (m_startCompleted)
         return;
     m_startCompleted = true;
+    KillTimer(IDT_COMPLETE_START);
     EnableDebugPrivilege();
     SaveFirstStart();
     UnpackPlugin();
